@@ -1,0 +1,26 @@
+#ifndef QR_STDLIB_H
+#define QR_STDLIB_H
+#include <stddef.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define EXIT_SUCCESS 0
+#define EXIT_FAILURE 1
+
+void *malloc(size_t n);
+void free(void *p);
+long strtol(const char *s, char **end, int base);
+unsigned long strtoul(const char *s, char **end, int base);
+int atoi(const char *s);
+int abs(int v);
+long labs(long v);
+char *getenv(const char *name);
+void exit(int status) __attribute__((noreturn));
+void abort(void) __attribute__((noreturn));
+
+#ifdef __cplusplus
+}
+#endif
+#endif
