@@ -1,0 +1,76 @@
+/* Real-mode services, on the host: the same declarations as the DOS layer's dos.h, served by
+ * the simulated DOS (dossim.h) so that the launcher's logic runs unchanged under unit tests.
+ * A far pointer is kept as the vector table stores it: segment in the high word, offset in the
+ * low word. */
+#ifndef QR_DOS_H
+#define QR_DOS_H
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+struct WORDREGS {
+    uint16_t ax, bx, cx, dx, si, di, cflag, flags;
+};
+struct BYTEREGS {
+    uint8_t al, ah, bl, bh, cl, ch, dl, dh;
+};
+union REGS {
+    struct WORDREGS x;
+    struct BYTEREGS h;
+};
+
+typedef uint32_t farptr_t;
+#define MK_FP(seg, off) ((farptr_t)(((uint32_t)(uint16_t)(seg) << 16) | (uint16_t)(off)))
+#define FP_SEG(fp)      ((uint16_t)((uint32_t)(fp) >> 16))
+#define FP_OFF(fp)      ((uint16_t)(fp))
+
+/* Loads the general registers from *in, raises interrupt intno, stores the registers and the
+ * carry flag (cflag) as the interrupt returned them into *out; returns AX.  Calls no DOS
+ * service of its own, so it is safe inside an interrupt handler. */
+int int86(int intno, union REGS *in, union REGS *out);
+
+farptr_t getvect(int intno);              /* INT 21h 35h */
+void setvect(int intno, farptr_t vector); /* INT 21h 25h */
+
+uint8_t peekb(uint16_t seg, uint16_t off);
+uint16_t peek(uint16_t seg, uint16_t off);
+void pokeb(uint16_t seg, uint16_t off, uint8_t value);
+void poke(uint16_t seg, uint16_t off, uint16_t value);
+
+/* The program's one segment (tiny model: code, data and stack share it). */
+uint16_t dos_dataseg(void);
+/* Linear address of a near object: segment * 16 + offset. */
+uint32_t linear_address(const void *p);
+/* Far address of an interrupt routine in the program's code segment. */
+farptr_t isr_farptr(void (*isr)(void));
+
+extern int _doserrno;
+
+#define _A_NORMAL 0x00
+#define _A_RDONLY 0x01
+#define _A_HIDDEN 0x02
+#define _A_SYSTEM 0x04
+#define _A_VOLID  0x08
+#define _A_SUBDIR 0x10
+#define _A_ARCH   0x20
+
+/* The DOS find-first record as DOS writes it into the disk transfer area (43 bytes). */
+struct find_t {
+    char reserved[21];
+    char attrib;
+    uint16_t wr_time;
+    uint16_t wr_date;
+    uint32_t size;
+    char name[13];
+} __attribute__((packed));
+
+/* INT 21h 4Eh: 0 when an entry matches name and attrib (and *f is filled), else the DOS
+ * error code. */
+unsigned _dos_findfirst(const char *name, unsigned attrib, struct find_t *f);
+
+#ifdef __cplusplus
+}
+#endif
+#endif

@@ -1,0 +1,83 @@
+/* The mouse as the launcher's input device: the game's configuration file, the mapping of its
+ * mouse settings into the control block, and the sampling done for each request of the game. */
+#include <stdio.h>
+#include <string.h>
+#include <dos.h>
+
+#include "ini/ini.h"
+#include "launcher/launch.h"
+
+extern "C" {
+
+char inifile[12];
+int32_t mouseaxis0;
+int32_t mouseaxis1;
+
+/* Searched in this order; the first one found is the game's. */
+static const char *const cfgnames[] = {"BLOOD.CFG", "REDNECK.CFG", "SW.CFG", "DUKE3D.CFG"};
+
+/* The button keys in the order they are read; key i goes to buttonmap[i % 3][i / 3]. */
+static const char *const buttonkeys[] = {"MouseButton0",        "MouseButton1",
+                                         "MouseButton2",        "MouseButtonClicked0",
+                                         "MouseButtonClicked1", "MouseButtonClicked2"};
+
+void FindCFG(void)
+{
+    struct find_t record;
+    for (uint16_t i = 0; i < sizeof cfgnames / sizeof cfgnames[0]; i++) {
+        if (_dos_findfirst(cfgnames[i], _A_HIDDEN, &record) == 0) {
+            printf("Configuration File: %s\n", record.name);
+            strncpy(inifile, cfgnames[i], sizeof inifile - 1);
+            return;
+        }
+    }
+}
+
+int16_t translate_gamefunc_str(const char *gamefunc)
+{
+    char name[100];
+    /* A name is compared as the configuration reader gives it back: cut to 99 characters. */
+    for (int16_t k = 0; k >= 0; k++) {
+        if (ini_getkey("KeyDefinitions", k, name, sizeof name, inifile) <= 0)
+            break;
+        if (strncmp(name, gamefunc, sizeof name - 1) == 0)
+            return k;
+    }
+    return GAMEFUNC_NOTFOUND;
+}
+
+int32_t InitializeDevice(void)
+{
+    char gamefunc[100];
+    control.analogaxesmap[0] = 0;
+    control.analogaxesmap[1] = 5;
+    mouseaxis0 = ini_getl("controls", "MouseAnalogScale0", 65554, inifile) / 256;
+    mouseaxis1 = ini_getl("controls", "MouseAnalogScale1", 65554, inifile) / 256;
+    for (uint16_t i = 0; i < 6; i++) {
+        ini_gets("controls", buttonkeys[i], "NULL", gamefunc, sizeof gamefunc, inifile);
+        control.buttonmap[i % 3][i / 3] = (uint8_t)translate_gamefunc_str(gamefunc);
+    }
+
+    int32_t status = MOUSE_Init();
+    if (status != 0) {
+        printf("Mouse has been initialized\n");
+        return 0;
+    }
+    printf("ERROR - Mouse not found or unavailable\n");
+    return -1;
+}
+
+void ShutdownDevice(void)
+{
+    MOUSE_Shutdown();
+}
+
+void GetDeviceInput(void)
+{
+    MOUSE_GetDelta(&control.axes[0], &control.axes[1]);
+    /* The product keeps its low 32 bits, as the game expects of a large scale. */
+    control.axes[0] = (int32_t)((uint32_t)control.axes[0] * (uint32_t)mouseaxis0);
+    control.axes[1] = (int32_t)((uint32_t)control.axes[1] * (uint32_t)mouseaxis1);
+    control.buttonstate = (uint32_t)MOUSE_GetButtons();
+}
+}

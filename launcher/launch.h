@@ -1,0 +1,147 @@
+/* Module `launch`: the launcher's program flow, the control block shared with the game, the
+ * interrupt vector and its handler, the game launch, and the mouse device with its mapping from
+ * the game's configuration file.  Every name has C linkage so that the assembly handler, the
+ * emulator tests and the benchmarks find it under its plain name in the ELF.
+ *
+ * The constants come first and stand alone, so that assembly sources may include this header. */
+#ifndef QR_LAUNCH_H
+#define QR_LAUNCH_H
+
+#define CONTROL_SIGNATURE 0xDEAD /* `id`: tells the game the block is real */
+#define CONTROL_UNMAPPED  0x7F   /* a map entry that leaves the game's own mapping alone */
+#define CONTROL_GETINPUT  1      /* the one `command` on which the handler samples the mouse */
+#define GAMEFUNC_NOTFOUND 63     /* code of a function name the configuration does not list */
+
+/* Byte offsets of the fields of `ExternalControlInfo`, fixed by the game's side. */
+#define CONTROL_OFS_ID             0
+#define CONTROL_OFS_INTNUM         2
+#define CONTROL_OFS_AXES           4
+#define CONTROL_OFS_BUTTONSTATE    28
+#define CONTROL_OFS_BUTTONMAP      32
+#define CONTROL_OFS_ANALOGAXESMAP  96
+#define CONTROL_OFS_COMMAND        102
+#define CONTROL_OFS_DIGITALAXESMAP 104
+#define CONTROL_SIZE               116
+
+/* The handler's private stack: a heap block whose top 8 bytes are never written. */
+#define CONTROL_STACK_SIZE 2048
+#define CONTROL_STACK_TOP  2040
+
+#define CONTROL_MAXARGS 39 /* entries of the game's argument vector, the null one included */
+#define CONTROL_ADRSIZE                                                                            \
+    11 /* any 32-bit number in decimal and its terminator (real mode: 7 digits) */
+
+/* Exit status of a run that did not give the game its turn (a game's own code passes through). */
+#define LAUNCH_FAILURE 1
+
+#ifndef __ASSEMBLER__
+#include <stdint.h>
+#include <stddef.h>
+#include <dos.h>
+
+typedef struct {
+    uint16_t id;
+    uint16_t intnum;
+    int32_t axes[6];
+    uint32_t buttonstate;
+    uint8_t buttonmap[32][2];
+    uint8_t analogaxesmap[6];
+    uint16_t command;
+    uint8_t digitalaxesmap[6][2];
+} ExternalControlInfo;
+
+static_assert(offsetof(ExternalControlInfo, id) == CONTROL_OFS_ID, "id");
+static_assert(offsetof(ExternalControlInfo, intnum) == CONTROL_OFS_INTNUM, "intnum");
+static_assert(offsetof(ExternalControlInfo, axes) == CONTROL_OFS_AXES, "axes");
+static_assert(offsetof(ExternalControlInfo, buttonstate) == CONTROL_OFS_BUTTONSTATE, "buttons");
+static_assert(offsetof(ExternalControlInfo, buttonmap) == CONTROL_OFS_BUTTONMAP, "buttonmap");
+static_assert(offsetof(ExternalControlInfo, analogaxesmap) == CONTROL_OFS_ANALOGAXESMAP, "amap");
+static_assert(offsetof(ExternalControlInfo, command) == CONTROL_OFS_COMMAND, "command");
+static_assert(offsetof(ExternalControlInfo, digitalaxesmap) == CONTROL_OFS_DIGITALAXESMAP, "dmap");
+static_assert(sizeof(ExternalControlInfo) == CONTROL_SIZE, "the game expects 116 bytes");
+static_assert(CONTROL_OFS_ID == 0 && CONTROL_OFS_INTNUM == 2 && CONTROL_OFS_AXES == 4 &&
+                  CONTROL_OFS_BUTTONSTATE == 28 && CONTROL_OFS_BUTTONMAP == 32 &&
+                  CONTROL_OFS_ANALOGAXESMAP == 96 && CONTROL_OFS_COMMAND == 102 &&
+                  CONTROL_OFS_DIGITALAXESMAP == 104 && CONTROL_SIZE == 116,
+              "the game's layout");
+
+extern "C" {
+
+/* --- Launcher and external control (control.cpp, main.cpp) --- */
+
+extern int myargc; /* the launcher's own command line, as main received it */
+extern char **myargv;
+
+extern ExternalControlInfo control;   /* the one block; its address never changes */
+extern int32_t control_started;       /* 1 while CONTROL_ISR is on vector `control.intnum` */
+extern uint8_t *control_stack;        /* the handler's private stack, from the heap */
+extern uint16_t control_stacksegment; /* SS the handler switches to: the data segment */
+extern uint32_t control_stackpointer; /* ESP the handler switches to: the stack + 2040 */
+extern uint16_t old_stacksegment;     /* the interrupted SS, saved by the handler */
+extern uint32_t old_stackpointer;     /* the interrupted full ESP, saved by the handler */
+extern farptr_t oldcontrolvector;     /* the owner of `intnum` before SetupCONTROL */
+
+/* The real-mode handler on vector `control.intnum`: samples the mouse when `command` is 1. */
+void CONTROL_ISR(void);
+
+/* Position (1 or more) of the first argument whose first token is `check`, ignoring case and
+ * any leading '-', '/' or '\'; 0 when no argument carries it. */
+int16_t CheckParm(const char *check);
+
+/* Puts `control` in its state before the configuration: signature set, maps unmapped. */
+void ResetCONTROL(void);
+
+/* 1 when interrupt vector n is null or points at an IRET, that is when nobody owns it. */
+int32_t EmptyVECTOR(uint16_t n);
+
+/* Chooses the vector, allocates the private stack and installs CONTROL_ISR; leaves
+ * `control_started` 0 (with a message, and no vector changed) when it cannot. */
+void SetupCONTROL(void);
+
+/* Restores the vector and frees the stack when the handler is installed; else does nothing. */
+void ShutdownCONTROL(void);
+
+/* Runs the game named after the launch option with the handler installed; returns the exit
+ * status for the launcher: the game's own code, or LAUNCH_FAILURE when it did not run. */
+int32_t LaunchGAME(void);
+
+/* --- Mouse device and game configuration (device.cpp, mouse.cpp) --- */
+
+extern char inifile[12];   /* the game's configuration file; empty when none was found */
+extern int32_t mouseaxis0; /* horizontal scale factor */
+extern int32_t mouseaxis1; /* vertical scale factor */
+extern union REGS inregs;  /* registers handed to the mouse driver (only x.ax set) */
+extern union REGS outregs; /* registers the mouse driver returned */
+
+/* Sets `inifile` to the first game configuration file in the current directory, if any. */
+void FindCFG(void);
+
+/* Maps the configuration into `control` and detects the mouse: 0 when ready, -1 when not. */
+int32_t InitializeDevice(void);
+
+/* Ends the use of the mouse; the driver is left as it is. */
+void ShutdownDevice(void);
+
+/* Writes the scaled motion since the last call and the button byte into `control`; the
+ * handler's path: no DOS call, no output, no allocation. */
+void GetDeviceInput(void);
+
+/* Position of `gamefunc` among the keys of the configuration's KeyDefinitions section, or
+ * GAMEFUNC_NOTFOUND. */
+int16_t translate_gamefunc_str(const char *gamefunc);
+
+/* 1 when an INT 33h driver is there and its reset reports a mouse, else 0. */
+int32_t MOUSE_Init(void);
+
+/* The driver's button byte (bit 0 left, 1 right, 2 middle), 0 to 255. */
+int32_t MOUSE_GetButtons(void);
+
+/* The motion since the driver's counters were last read, in mickeys, sign-extended. */
+void MOUSE_GetDelta(int32_t *x, int32_t *y);
+
+/* Does nothing: the driver needs no release. */
+void MOUSE_Shutdown(void);
+}
+
+#endif /* __ASSEMBLER__ */
+#endif

@@ -1,0 +1,447 @@
+// The launcher's spine: option lookup, the block's reset, the vector and its handler, and the
+// launch of the game, against the simulated DOS.
+#include "launch_fixture.h"
+
+#include <errno.h>
+
+namespace
+{
+
+const char kWarning[] = "Warning: no NULL or iret interrupt vectors were found between 0x60 and "
+                        "0x65\nYou can specify a vector with the -vector 0x<num> parameter.\n"
+                        "Press a key to continue.\nUsing default vector 0x66\n";
+const char kVectorForm[] =
+    "Use -vector 0x<num>, <num> in hexadecimal from 30 to FF but not 33 or 70 to 77.\n"
+    "The game was not started.\n";
+
+// --- CheckParm ---
+
+struct OptionCase {
+    const char *arg;
+    bool carries;
+};
+
+class CheckParmTable : public LaunchTest, public ::testing::WithParamInterface<OptionCase>
+{
+};
+
+TEST_P(CheckParmTable, FirstTokenAfterDelimitersNamesTheOption)
+{
+    args({"x", GetParam().arg});
+    EXPECT_EQ(CheckParm("launch"), GetParam().carries ? 2 : 0) << GetParam().arg;
+}
+
+const std::string kLongTail = "-launch/" + std::string(300, 'x');
+const std::string kLongPrefix = std::string(200, '-') + "launch";
+const std::string kLongToken = "-launch" + std::string(200, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, CheckParmTable,
+    ::testing::Values(OptionCase{"-launch", true}, OptionCase{"/LAUNCH", true},
+                      OptionCase{"\\launch", true}, OptionCase{"--Launch", true},
+                      OptionCase{"launch", true}, OptionCase{"-launch/x", true},
+                      OptionCase{"-/\\launch\\", true}, OptionCase{"-launcher", false},
+                      OptionCase{"launch.exe", false}, OptionCase{"-launc", false},
+                      OptionCase{"-", false}, OptionCase{"", false}, OptionCase{"-x-launch", false},
+                      // Longer than any copy buffer: matched in full, nothing overrun.
+                      OptionCase{kLongTail.c_str(), true}, OptionCase{kLongPrefix.c_str(), true},
+                      OptionCase{kLongToken.c_str(), false}));
+
+TEST_F(LaunchTest, CheckParmReturnsTheLowestPositionAndNeverLooksAtTheProgramName)
+{
+    args({"a", "/launch", "b", "-launch"});
+    EXPECT_EQ(CheckParm("launch"), 2);
+    EXPECT_EQ(CheckParm("LAUNCH"), 2);
+    EXPECT_EQ(CheckParm("vector"), 0);
+    myargv[0] = (char *)"-vector";
+    EXPECT_EQ(CheckParm("vector"), 0);
+}
+
+// --- The block's reset ---
+
+TEST_F(LaunchTest, ResetLeavesTheGamesLayoutWithSignatureAndUnmappedMaps)
+{
+    memset(&control, 0x55, sizeof control);
+    ResetCONTROL();
+    std::vector<uint8_t> b = block_bytes();
+    ASSERT_EQ(b.size(), 116u);
+    for (size_t i = 0; i < b.size(); i++) {
+        uint8_t want = 0;
+        if (i == 0)
+            want = 0xAD; // id, little-endian
+        else if (i == 1)
+            want = 0xDE;
+        else if ((i >= 32 && i < 102) || i >= 104)
+            want = 0x7F; // buttonmap, analogaxesmap, digitalaxesmap
+        EXPECT_EQ(b[i], want) << "offset " << i;
+    }
+    control.buttonmap[2][1] = 1;
+    control.digitalaxesmap[1][0] = 2;
+    EXPECT_EQ(block_bytes()[32 + 2 * 2 + 1], 1);
+    EXPECT_EQ(block_bytes()[104 + 2 * 1 + 0], 2);
+}
+
+// --- Vector choice and installation ---
+
+enum Owner { NONE, NUL, IRET, CODE, SEGONLY_CODE, SEGONLY_IRET };
+
+// Gives vector n the owner `o`: NUL leaves it 0:0; SEGONLY_* has offset 0 and a segment.
+void own(uint8_t n, Owner o)
+{
+    switch (o) {
+    case IRET:
+        dossim_iret_vector(n);
+        break;
+    case CODE:
+        dossim_occupy_vector(n);
+        break;
+    case SEGONLY_CODE:
+    case SEGONLY_IRET:
+        *dossim_byte(0x5000 + n, 0) = o == SEGONLY_IRET ? 0xCF : 0x55;
+        dossim_set_ivt(n, MK_FP(0x5000 + n, 0));
+        break;
+    default:
+        break;
+    }
+}
+
+struct ScanCase {
+    const char *name;
+    std::vector<Owner> owners; // of 0x60, 0x61, ...; the rest stay null
+    uint16_t chosen;
+};
+
+class VectorScan : public LaunchTest, public ::testing::WithParamInterface<ScanCase>
+{
+};
+
+TEST_P(VectorScan, TakesTheFirstNullOrIretVectorFrom0x60)
+{
+    for (size_t i = 0; i < GetParam().owners.size(); i++)
+        own((uint8_t)(0x60 + i), GetParam().owners[i]);
+    std::vector<uint8_t> before = dossim_ivt_snapshot();
+    farptr_t owner = vec((uint8_t)GetParam().chosen);
+
+    testing::internal::CaptureStdout();
+    SetupCONTROL();
+    out = testing::internal::GetCapturedStdout();
+
+    ASSERT_EQ(control_started, 1);
+    EXPECT_EQ(control.intnum, GetParam().chosen);
+    EXPECT_EQ(vec((uint8_t)GetParam().chosen), isr_farptr(CONTROL_ISR));
+    EXPECT_EQ(oldcontrolvector, owner);
+    EXPECT_EQ(dossim_setvect_calls, 1);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(dossim_getch_calls, 0);
+
+    ShutdownCONTROL();
+    EXPECT_EQ(dossim_ivt_snapshot(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Owners, VectorScan,
+    ::testing::Values(ScanCase{"AllNull", {}, 0x60}, ScanCase{"FirstTaken", {CODE}, 0x61},
+                      ScanCase{"IretCounts", {CODE, IRET}, 0x61},
+                      ScanCase{"ZeroOffsetIsNotNull", {SEGONLY_CODE}, 0x61},
+                      ScanCase{"ZeroOffsetAtIret", {SEGONLY_IRET, NUL}, 0x60},
+                      ScanCase{"LastOne", {CODE, CODE, CODE, CODE, CODE, CODE, IRET}, 0x66}),
+    [](const testing::TestParamInfo<ScanCase> &info) { return std::string(info.param.name); });
+
+TEST_F(LaunchTest, AllSevenTakenWarnsWaitsForOneKeyAndUses0x66ThenGivesItBack)
+{
+    for (uint8_t n = 0x60; n <= 0x66; n++)
+        own(n, CODE);
+    dossim_push_key('y');
+    dossim_push_key('z');
+    std::vector<uint8_t> before = dossim_ivt_snapshot();
+    farptr_t owner = vec(0x66);
+
+    testing::internal::CaptureStdout();
+    SetupCONTROL();
+    out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, kWarning);
+    EXPECT_EQ(dossim_getch_calls, 1);
+    ASSERT_EQ(control_started, 1);
+    EXPECT_EQ(control.intnum, 0x66);
+    EXPECT_EQ(oldcontrolvector, owner);
+
+    ShutdownCONTROL();
+    EXPECT_EQ(vec(0x66), owner);
+    EXPECT_EQ(dossim_ivt_snapshot(), before);
+}
+
+TEST_F(LaunchTest, SetupGivesTheHandlerItsStackAndShutdownTakesEverythingBack)
+{
+    std::vector<uint8_t> before = dossim_ivt_snapshot();
+    SetupCONTROL();
+    ASSERT_EQ(control_started, 1);
+    ASSERT_NE(control_stack, nullptr);
+    EXPECT_EQ(dossim_heap_last_size, 2048u);
+    EXPECT_EQ(dossim_heap_live, 1);
+    EXPECT_EQ(control_stacksegment, DOSSIM_DATASEG);
+    EXPECT_EQ(control_stackpointer, (uint32_t)(uintptr_t)(control_stack + 2040));
+
+    ShutdownCONTROL();
+    EXPECT_EQ(control_started, 0);
+    EXPECT_EQ(dossim_heap_live, 0);
+    EXPECT_EQ(dossim_ivt_snapshot(), before);
+
+    int calls = dossim_setvect_calls;
+    ShutdownCONTROL(); // a second time, like one without a setup, does nothing
+    EXPECT_EQ(dossim_setvect_calls, calls);
+    EXPECT_EQ(dossim_heap_live, 0);
+}
+
+TEST_F(LaunchTest, NoStackMeansNoHandlerAndNoGame)
+{
+    dossim_heap_fail_after(0);
+    std::vector<uint8_t> before = dossim_ivt_snapshot();
+    args({"-launch", "GAME.EXE"});
+    testing::internal::CaptureStdout();
+    int32_t status = LaunchGAME();
+    out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "ERROR: could not malloc stack\n");
+    EXPECT_EQ(control_started, 0);
+    EXPECT_TRUE(dossim_runs.empty());
+    EXPECT_EQ(dossim_setvect_calls, 0);
+    EXPECT_EQ(dossim_ivt_snapshot(), before);
+    EXPECT_NE(status, 0);
+}
+
+// --- The vector option ---
+
+struct VectorOption {
+    std::vector<std::string> args;
+    int vector; // -1: refused
+    const char *message;
+};
+
+class VectorOptionTable : public LaunchTest, public ::testing::WithParamInterface<VectorOption>
+{
+};
+
+TEST_P(VectorOptionTable, TakesAUsableVectorAsGivenAndRefusesTheRest)
+{
+    // All in use: a vector given on the command line is taken all the same, without a scan.
+    for (uint8_t n = 0x60; n <= 0x66; n++)
+        own(n, CODE);
+    std::vector<uint8_t> before = dossim_ivt_snapshot();
+    args(GetParam().args);
+    testing::internal::CaptureStdout();
+    int32_t status = LaunchGAME();
+    out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(dossim_getch_calls, 0);
+    EXPECT_EQ(dossim_ivt_snapshot(), before);
+    if (GetParam().vector < 0) {
+        EXPECT_EQ(out, std::string(GetParam().message) + kVectorForm);
+        EXPECT_TRUE(dossim_runs.empty());
+        EXPECT_EQ(dossim_setvect_calls, 0);
+        EXPECT_EQ(dossim_heap_live, 0);
+        EXPECT_NE(status, 0);
+    } else {
+        EXPECT_EQ(control.intnum, GetParam().vector);
+        EXPECT_EQ(dossim_runs.size(), 1u);
+        EXPECT_EQ(out, "\nReturned from GAME.EXE\n\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, VectorOptionTable,
+    ::testing::Values(
+        VectorOption{{"-vector", "0x61", "-launch", "GAME.EXE"}, 0x61, ""},
+        VectorOption{{"-launch", "GAME.EXE", "/VECTOR", "0x6f"}, 0x6F, ""},
+        VectorOption{{"\\vector", "0x30", "-launch", "GAME.EXE"}, 0x30, ""},
+        VectorOption{{"-vector", "0xFF", "-launch", "GAME.EXE"}, 0xFF, ""},
+        VectorOption{{"-vector", "0x78", "-launch", "GAME.EXE"}, 0x78, ""},
+        VectorOption{{"-vector", "0x0000034", "-launch", "GAME.EXE"}, 0x34, ""},
+        VectorOption{{"-launch", "GAME.EXE", "-vector"}, -1, "ERROR: -vector needs a value.\n"},
+        VectorOption{{"-vector", "61", "-launch", "GAME.EXE"},
+                     -1,
+                     "ERROR: \"61\" is not a vector number.\n"},
+        VectorOption{{"-vector", "0x", "-launch", "GAME.EXE"},
+                     -1,
+                     "ERROR: \"0x\" is not a vector number.\n"},
+        VectorOption{{"-vector", "0X61", "-launch", "GAME.EXE"},
+                     -1,
+                     "ERROR: \"0X61\" is not a vector number.\n"},
+        VectorOption{{"-vector", "0x6g", "-launch", "GAME.EXE"},
+                     -1,
+                     "ERROR: \"0x6g\" is not a vector number.\n"},
+        VectorOption{{"-vector", "0x-61", "-launch", "GAME.EXE"},
+                     -1,
+                     "ERROR: \"0x-61\" is not a vector number.\n"},
+        VectorOption{
+            {"-vector", "", "-launch", "GAME.EXE"}, -1, "ERROR: \"\" is not a vector number.\n"},
+        VectorOption{{"-vector", "0x100", "-launch", "GAME.EXE"},
+                     -1,
+                     "ERROR: vector 0x100 is above 0xFF.\n"},
+        VectorOption{{"-vector", "0x10000000061", "-launch", "GAME.EXE"},
+                     -1,
+                     "ERROR: vector 0x10000000061 is above 0xFF.\n"},
+        VectorOption{{"-vector", "0x33", "-launch", "GAME.EXE"},
+                     -1,
+                     "ERROR: vector 0x33 belongs to the CPU, the BIOS, DOS, the hardware or the "
+                     "mouse driver.\n"},
+        VectorOption{{"-vector", "0x00", "-launch", "GAME.EXE"},
+                     -1,
+                     "ERROR: vector 0x00 belongs to the CPU, the BIOS, DOS, the hardware or the "
+                     "mouse driver.\n"},
+        VectorOption{{"-vector", "0x2F", "-launch", "GAME.EXE"},
+                     -1,
+                     "ERROR: vector 0x2F belongs to the CPU, the BIOS, DOS, the hardware or the "
+                     "mouse driver.\n"},
+        VectorOption{{"-vector", "0x70", "-launch", "GAME.EXE"},
+                     -1,
+                     "ERROR: vector 0x70 belongs to the CPU, the BIOS, DOS, the hardware or the "
+                     "mouse driver.\n"},
+        VectorOption{{"-vector", "0x77", "-launch", "GAME.EXE"},
+                     -1,
+                     "ERROR: vector 0x77 belongs to the CPU, the BIOS, DOS, the hardware or the "
+                     "mouse driver.\n"}));
+
+// --- Launching the game ---
+
+struct ArgvCase {
+    std::vector<std::string> args;
+    std::vector<std::string> game; // what the game receives before "-control" and the address
+};
+
+class GameArguments : public LaunchTest, public ::testing::WithParamInterface<ArgvCase>
+{
+};
+
+TEST_P(GameArguments, AreItsOwnThenControlAndTheBlocksAddress)
+{
+    args(GetParam().args);
+    testing::internal::CaptureStdout();
+    LaunchGAME();
+    out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(dossim_runs.size(), 1u);
+    const dossim_run &run = dossim_runs[0];
+    std::vector<std::string> want = GetParam().game;
+    want.push_back("-control");
+    want.push_back(std::to_string(linear_address(&control)));
+    EXPECT_EQ(run.path, want[0]);
+    EXPECT_EQ(run.argv, want);
+    EXPECT_EQ(dossim_from_linear(std::stoul(run.argv.back())), (void *)&control);
+    EXPECT_EQ(out, "\nReturned from " + want[0] + "\n\n");
+}
+
+std::vector<std::string> numbered(int n)
+{
+    std::vector<std::string> v;
+    for (int i = 0; i < n; i++)
+        v.push_back(std::to_string(i % 10));
+    return v;
+}
+
+std::vector<std::string> concat(std::vector<std::string> a, const std::vector<std::string> &b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, GameArguments,
+    ::testing::Values(ArgvCase{{"-launch", "GAME.EXE", "a", "b"}, {"GAME.EXE", "a", "b"}},
+                      ArgvCase{{"-launch", "GAME.EXE"}, {"GAME.EXE"}},
+                      ArgvCase{{"x", "/Launch", "C:\\DUKE\\D.EXE", "-launch", "/c"},
+                               {"C:\\DUKE\\D.EXE", "-launch", "/c"}},
+                      ArgvCase{concat({"-launch", "G.COM"}, numbered(35)),
+                               concat({"G.COM"}, numbered(35))}));
+
+TEST_F(LaunchTest, MoreArgumentsThanTheGamesVectorHoldsAreRefusedNotCut)
+{
+    std::vector<uint8_t> before = dossim_ivt_snapshot();
+    args(concat({"-launch", "G.COM"}, numbered(36)));
+    testing::internal::CaptureStdout();
+    int32_t status = LaunchGAME();
+    out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(dossim_runs.empty());
+    EXPECT_EQ(out, "ERROR: could not run G.COM: more than 35 arguments for the game\n"
+                   "\nReturned from G.COM\n\n");
+    EXPECT_NE(status, 0);
+    EXPECT_EQ(dossim_ivt_snapshot(), before);
+    EXPECT_EQ(dossim_heap_live, 0);
+}
+
+TEST_F(LaunchTest, NoLaunchOptionOrNoProgramNameTouchesNoVector)
+{
+    own(0x60, CODE);
+    for (const std::vector<std::string> &words :
+         {std::vector<std::string>{"-vector", "0x61"}, std::vector<std::string>{"-launch"}}) {
+        std::vector<uint8_t> before = dossim_ivt_snapshot();
+        args(words);
+        testing::internal::CaptureStdout();
+        int32_t status = LaunchGAME();
+        out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out, words[0] == "-launch"
+                           ? "ERROR: -launch needs the game's program after it, e.g. -launch "
+                             "DUKE3D.EXE\n"
+                           : "No program to launch\n");
+        EXPECT_NE(status, 0);
+        EXPECT_TRUE(dossim_runs.empty());
+        EXPECT_EQ(dossim_setvect_calls, 0);
+        EXPECT_EQ(dossim_ivt_snapshot(), before);
+        EXPECT_EQ(dossim_heap_live, 0);
+    }
+}
+
+struct SpawnFailure {
+    int error;
+    const char *reason;
+};
+
+class GameCannotRun : public LaunchTest, public ::testing::WithParamInterface<SpawnFailure>
+{
+};
+
+TEST_P(GameCannotRun, IsReportedWithTheReasonAndTheRunGoesOnAsAfterAGame)
+{
+    std::vector<uint8_t> before = dossim_ivt_snapshot();
+    dossim_spawn_errno = GetParam().error;
+    args({"-launch", "DUKE3D.EXE", "-map", "e1l1.map"});
+    testing::internal::CaptureStdout();
+    int32_t status = LaunchGAME();
+    out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, std::string("ERROR: could not run DUKE3D.EXE: ") + GetParam().reason +
+                       "\n\nReturned from DUKE3D.EXE\n\n");
+    EXPECT_NE(status, 0);
+    EXPECT_EQ(control_started, 0);
+    EXPECT_EQ(dossim_ivt_snapshot(), before);
+    EXPECT_EQ(dossim_heap_live, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, GameCannotRun,
+    ::testing::Values(SpawnFailure{ENOENT, "program not found (give its extension, e.g. GAME.EXE)"},
+                      SpawnFailure{ENOMEM, "not enough memory"},
+                      SpawnFailure{ENOEXEC, "not a program DOS can run"},
+                      SpawnFailure{EACCES, "access denied"},
+                      SpawnFailure{EIO, "DOS refused to run it"}));
+
+TEST_F(LaunchTest, ACommandTailOver126CharactersIsReportedAsSuch)
+{
+    // With " -control" and the address, the tail is well over 126 characters.
+    std::string arg(120, 'a');
+    args({"-launch", "G.EXE", arg});
+    testing::internal::CaptureStdout();
+    int32_t status = LaunchGAME();
+    out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "ERROR: could not run G.EXE: its command line is longer than 126 "
+                   "characters\n\nReturned from G.EXE\n\n");
+    EXPECT_NE(status, 0);
+}
+
+TEST_F(LaunchTest, LaunchReturnsTheGamesExitCode)
+{
+    for (int code : {0, 1, 7, 255}) {
+        dossim_spawn_exit = code;
+        args({"-launch", "GAME.EXE"});
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(LaunchGAME(), code);
+        testing::internal::GetCapturedStdout();
+    }
+}
+
+} // namespace

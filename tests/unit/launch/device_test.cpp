@@ -1,0 +1,376 @@
+// The mouse device: finding the configuration file, mapping it into the block, detecting the
+// driver and sampling it.
+#include "launch_fixture.h"
+
+namespace
+{
+
+// --- FindCFG ---
+
+struct Entry {
+    const char *name;
+    uint8_t attrib;
+};
+
+struct FindCase {
+    const char *name;
+    std::vector<Entry> entries;
+    const char *found; // "" when none
+};
+
+class FindConfiguration : public LaunchTest, public ::testing::WithParamInterface<FindCase>
+{
+};
+
+TEST_P(FindConfiguration, TakesTheFirstGameFileOfTheCurrentDirectory)
+{
+    for (const Entry &e : GetParam().entries)
+        dossim_add_entry(e.name, e.attrib);
+    testing::internal::CaptureStdout();
+    FindCFG();
+    out = testing::internal::GetCapturedStdout();
+    std::string found = GetParam().found;
+    EXPECT_STREQ(inifile, found.c_str());
+    EXPECT_EQ(out, found.empty() ? "" : "Configuration File: " + found + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Directories, FindConfiguration,
+    ::testing::Values(
+        FindCase{"None", {{"GAME.EXE", 0}, {"SETUP.CFG", 0}}, ""},
+        FindCase{"SwBeforeDuke", {{"DUKE3D.CFG", 0}, {"SW.CFG", 0}}, "SW.CFG"},
+        FindCase{"AllFour",
+                 {{"DUKE3D.CFG", 0}, {"SW.CFG", 0}, {"REDNECK.CFG", 0}, {"BLOOD.CFG", 0}},
+                 "BLOOD.CFG"},
+        FindCase{"RedneckFillsTheName", {{"REDNECK.CFG", _A_ARCH}}, "REDNECK.CFG"},
+        FindCase{"Hidden", {{"DUKE3D.CFG", _A_HIDDEN}}, "DUKE3D.CFG"},
+        FindCase{
+            "SystemIsNot", {{"BLOOD.CFG", _A_SYSTEM}, {"DUKE3D.CFG", _A_RDONLY}}, "DUKE3D.CFG"},
+        FindCase{"DirectoryIsNot", {{"SW.CFG", _A_SUBDIR}}, ""}),
+    [](const testing::TestParamInfo<FindCase> &info) { return std::string(info.param.name); });
+
+// --- The configuration mapping ---
+
+// A configuration file DUKE3D.CFG with the given [controls] and [KeyDefinitions] bodies, found,
+// then mapped with a mouse present; returns InitializeDevice's result.
+class Mapping : public LaunchTest
+{
+  protected:
+    int32_t map(const std::string &controls, const std::string &keys)
+    {
+        add_file("DUKE3D.CFG", "[Controls]\n" + controls + "\n[KeyDefinitions]\n" + keys);
+        dossim_mouse_install(0xFFFF);
+        testing::internal::CaptureStdout();
+        FindCFG();
+        ResetCONTROL();
+        int32_t status = InitializeDevice();
+        out = testing::internal::GetCapturedStdout();
+        return status;
+    }
+};
+
+struct ScaleCase {
+    const char *line; // of [controls]
+    int32_t scale;
+};
+
+class Scales : public Mapping, public ::testing::WithParamInterface<ScaleCase>
+{
+};
+
+TEST_P(Scales, AreTheValueDividedBy256TowardZero)
+{
+    ASSERT_EQ(map(GetParam().line, "Fire = \"A\" \"\"\n"), 0);
+    EXPECT_EQ(mouseaxis0, GetParam().scale) << GetParam().line;
+    EXPECT_EQ(mouseaxis1, 256);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, Scales,
+                         ::testing::Values(ScaleCase{"", 256},
+                                           ScaleCase{"MouseAnalogScale0 =", 256},
+                                           ScaleCase{"MouseAnalogScale0 = 65554", 256},
+                                           ScaleCase{"MouseAnalogScale0 = 512", 2},
+                                           ScaleCase{"MouseAnalogScale0 = 255", 0},
+                                           ScaleCase{"MouseAnalogScale0 = -255", 0},
+                                           ScaleCase{"MouseAnalogScale0 = -300", -1},
+                                           ScaleCase{"MouseAnalogScale0 = -512", -2},
+                                           ScaleCase{"MouseAnalogScale0 = 300x", 1},
+                                           ScaleCase{"MouseAnalogScale0 = x300", 0},
+                                           ScaleCase{"mouseanalogscale0 = -65536", -256},
+                                           ScaleCase{"MouseAnalogScale0 = 99999999999", 8388607}));
+
+TEST_F(Mapping, ButtonKeysGoToTheirRowsAndColumnsAndNothingElseChanges)
+{
+    ASSERT_EQ(map("MouseButton0 = F0\nMouseButton1 = F1\nMouseButton2 = F2\n"
+                  "MouseButtonClicked0 = F3\nMouseButtonClicked1 = F4\n"
+                  "MouseButtonClicked2 = F5\n",
+                  "F5 = a\nF4 = b\nF3 = c\nF2 = d\nF1 = e\nF0 = f\n"),
+              0);
+    EXPECT_EQ(out, "Configuration File: DUKE3D.CFG\nMouse has been initialized\n");
+    std::vector<uint8_t> b = block_bytes();
+    for (size_t i = 0; i < b.size(); i++) {
+        uint8_t want = i < 32 || (i >= 102 && i < 104) ? 0 : 0x7F;
+        switch (i) {
+        case 0:
+            want = 0xAD;
+            break;
+        case 1:
+            want = 0xDE;
+            break;
+        case 32:
+            want = 5;
+            break; // buttonmap[0][0] = F0, the sixth key
+        case 33:
+            want = 2;
+            break; // buttonmap[0][1] = F3
+        case 34:
+            want = 4;
+            break; // buttonmap[1][0] = F1
+        case 35:
+            want = 1;
+            break;
+        case 36:
+            want = 3;
+            break;
+        case 37:
+            want = 0;
+            break;
+        case 96:
+            want = 0;
+            break; // analogaxesmap[0]
+        case 97:
+            want = 5;
+            break; // analogaxesmap[1]
+        }
+        EXPECT_EQ(b[i], want) << "offset " << i;
+    }
+}
+
+struct CodeCase {
+    const char *name;
+    std::string button; // the MouseButton0 line, "" for none
+    std::string keys;   // the KeyDefinitions body
+    uint8_t code;
+};
+
+class FunctionCodes : public Mapping, public ::testing::WithParamInterface<CodeCase>
+{
+};
+
+TEST_P(FunctionCodes, ArePositionsAmongTheKeyDefinitions)
+{
+    ASSERT_EQ(map(GetParam().button, GetParam().keys), 0);
+    EXPECT_EQ(control.buttonmap[0][0], GetParam().code);
+}
+
+std::string many_keys(int n, const std::string &last)
+{
+    std::string keys;
+    for (int i = 0; i < n; i++)
+        keys += "Key_" + std::to_string(i) + " = x\n";
+    return keys + last + " = y\n";
+}
+
+const std::string kLong(150, 'L');
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, FunctionCodes,
+    ::testing::Values(
+        CodeCase{"ThirdKey", "MouseButton0 = Fire", "Move = a\nTurn = b\nFire = c\n", 2},
+        CodeCase{"OtherCase", "MouseButton0 = fire", "Move = a\nTurn = b\nFire = c\n", 63},
+        CodeCase{"Empty", "MouseButton0 =", "Move = a\n = b\n", 63},
+        CodeCase{"Unknown", "MouseButton0 = Jump", "Move = a\n", 63},
+        CodeCase{"DefaultNull", "", "Move = a\nTurn = b\n", 63},
+        CodeCase{"KeyNamedNull", "", "Move = a\nNULL = b\n", 1},
+        CodeCase{"DuplicateTakesTheFirst", "MouseButton0 = Fire", "Fire = a\nMove = b\nFire = c\n",
+                 0},
+        CodeCase{"CommentsAndStrayLinesDoNotCount", "MouseButton0 = Fire",
+                 "; Move = a\n# Turn = b\nstray text\n\nFire = c\n", 0},
+        CodeCase{"EmptyNameEndsTheKeys", "MouseButton0 = Fire", "Move = a\n= b\nFire = c\n", 63},
+        CodeCase{"QuotedValueUnquoted", "MouseButton0 = \"Fire\" ; main", "Move = a\nFire = c\n",
+                 1},
+        CodeCase{"LongNamesCompareTheirFirst99", "MouseButton0 = " + kLong + "a",
+                 "Move = a\n" + kLong + "b = c\n", 1},
+        CodeCase{"Position300StoredAs44", "MouseButton0 = Fire", many_keys(300, "Fire"), 44}),
+    [](const testing::TestParamInfo<CodeCase> &info) { return std::string(info.param.name); });
+
+TEST_F(LaunchTest, TranslateTakesAnyLengthOfName)
+{
+    add_file("SW.CFG", "[KeyDefinitions]\nFire = a\n" + std::string(99, 'n') + " = b\n");
+    FindCFG();
+    std::string huge(5000, 'n');
+    EXPECT_EQ(translate_gamefunc_str(huge.c_str()), 1);
+    EXPECT_EQ(translate_gamefunc_str("Fire"), 0);
+    EXPECT_EQ(translate_gamefunc_str("Fir"), 63);
+}
+
+TEST_F(Mapping, NoConfigurationFileGivesDefaultsSilently)
+{
+    dossim_mouse_install(0xFFFF);
+    testing::internal::CaptureStdout();
+    FindCFG();
+    ResetCONTROL();
+    EXPECT_EQ(InitializeDevice(), 0);
+    out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "Mouse has been initialized\n");
+    EXPECT_EQ(mouseaxis0, 256);
+    EXPECT_EQ(mouseaxis1, 256);
+    for (int b = 0; b < 3; b++) {
+        EXPECT_EQ(control.buttonmap[b][0], 63);
+        EXPECT_EQ(control.buttonmap[b][1], 63);
+    }
+}
+
+// The real files that players' machines hold, with what the reading rules give for them.
+struct RealFile {
+    const char *file;
+    const char *as;
+    uint8_t buttons[3][2];
+    int32_t scale0, scale1;
+};
+
+class RealConfigurations : public Mapping, public ::testing::WithParamInterface<RealFile>
+{
+};
+
+TEST_P(RealConfigurations, MapAsThePlayersGameReadsThem)
+{
+    const RealFile &f = GetParam();
+    add_file(f.as, read_file(std::string(QR_FIXTURES_DIR) + "/real-cfg/" + f.file));
+    ASSERT_GT(read_file(f.as).size(), 100u) << "fixture " << f.file;
+    dossim_mouse_install(0xFFFF);
+    testing::internal::CaptureStdout();
+    FindCFG();
+    ResetCONTROL();
+    EXPECT_EQ(InitializeDevice(), 0);
+    out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, std::string("Configuration File: ") + f.as + "\nMouse has been initialized\n");
+    for (int b = 0; b < 3; b++) {
+        EXPECT_EQ(control.buttonmap[b][0], f.buttons[b][0]) << f.file << " button " << b;
+        EXPECT_EQ(control.buttonmap[b][1], f.buttons[b][1]) << f.file << " clicked " << b;
+    }
+    EXPECT_EQ(mouseaxis0, f.scale0);
+    EXPECT_EQ(mouseaxis1, f.scale1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, RealConfigurations,
+    ::testing::Values(
+        RealFile{"duke3d-dos-setup.cfg", "DUKE3D.CFG", {{5, 63}, {4, 6}, {0, 63}}, 256, 256},
+        RealFile{"duke3d-lf-blank-first-line.cfg", "DUKE3D.CFG", {{5, 63}, {9, 6}, {0, 63}}, 0, 0},
+        RealFile{"duke3d-port-18-keys.cfg", "DUKE3D.CFG", {{63, 63}, {63, 63}, {63, 63}}, 256, 256},
+        RealFile{"blood-dos-setup.cfg", "BLOOD.CFG", {{13, 63}, {0, 12}, {14, 63}}, 256, 256},
+        RealFile{"sw-port-broken-header.cfg", "SW.CFG", {{5, 63}, {6, 63}, {63, 63}}, 256, -256}));
+
+// --- Mouse detection ---
+
+struct DriverCase {
+    const char *name;
+    int vector; // 0: null, 1: at an IRET, 2: the scripted driver
+    uint16_t reset_ax;
+    size_t calls;
+    int32_t status;
+};
+
+class Detection : public LaunchTest, public ::testing::WithParamInterface<DriverCase>
+{
+};
+
+TEST_P(Detection, NeedsADriverWhoseResetReportsAMouse)
+{
+    if (GetParam().vector == 1)
+        dossim_iret_vector(0x33);
+    if (GetParam().vector == 2)
+        dossim_mouse_install(GetParam().reset_ax);
+    ResetCONTROL();
+    testing::internal::CaptureStdout();
+    int32_t status = InitializeDevice();
+    out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, GetParam().status);
+    EXPECT_EQ(out, status == 0 ? "Mouse has been initialized\n"
+                               : "ERROR - Mouse not found or unavailable\n");
+    ASSERT_EQ(dossim_calls.size(), GetParam().calls);
+    EXPECT_EQ(dossim_empty_calls, 0);
+    if (GetParam().calls == 1) {
+        EXPECT_EQ(dossim_calls[0].intno, 0x33);
+        EXPECT_EQ(dossim_calls[0].in.x.ax, 0);
+    }
+    EXPECT_EQ(control.buttonmap[0][0], 63); // the configuration is mapped all the same
+    EXPECT_EQ(mouseaxis0, 256);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, Detection,
+                         ::testing::Values(DriverCase{"Present", 2, 0xFFFF, 1, 0},
+                                           DriverCase{"ResetSaysNoMouse", 2, 0x0000, 1, -1},
+                                           DriverCase{"ResetSaysSomethingElse", 2, 0x0001, 1, -1},
+                                           DriverCase{"NoDriverNullVector", 0, 0, 0, -1},
+                                           DriverCase{"NoDriverIretVector", 1, 0, 0, -1}),
+                         [](const testing::TestParamInfo<DriverCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// --- Sampling ---
+
+struct SampleCase {
+    const char *name;
+    int16_t cx, dx;
+    int32_t scale0, scale1;
+    uint16_t bx;
+    int32_t axis0, axis1;
+    uint32_t buttons;
+};
+
+class Sampling : public LaunchTest, public ::testing::WithParamInterface<SampleCase>
+{
+};
+
+TEST_P(Sampling, ScalesTheMotionAndKeepsTheButtonByte)
+{
+    const SampleCase &c = GetParam();
+    dossim_mouse_install(0xFFFF);
+    dossim_mouse_motion(c.cx, c.dx);
+    dossim_mouse_buttons(c.bx);
+    ResetCONTROL();
+    control.command = 0x1234;
+    control.axes[2] = 77;
+    mouseaxis0 = c.scale0;
+    mouseaxis1 = c.scale1;
+    std::vector<uint8_t> before = block_bytes();
+
+    GetDeviceInput();
+
+    EXPECT_EQ(control.axes[0], c.axis0);
+    EXPECT_EQ(control.axes[1], c.axis1);
+    EXPECT_EQ(control.buttonstate, c.buttons);
+    // Nothing else in the block moves: not `command`, not the other axes, not the maps.
+    std::vector<uint8_t> after = block_bytes();
+    for (size_t i = 0; i < after.size(); i++) {
+        if (i < 4 || i >= 32)
+            EXPECT_EQ(after[i], before[i]) << "offset " << i;
+    }
+    EXPECT_EQ(control.axes[2], 77);
+    // The motion is read before the buttons; nothing but AX goes to the driver.
+    ASSERT_EQ(dossim_calls.size(), 2u);
+    EXPECT_EQ(dossim_calls[0].in.x.ax, 0x0B);
+    EXPECT_EQ(dossim_calls[1].in.x.ax, 3);
+    for (const dossim_call &call : dossim_calls) {
+        EXPECT_EQ(call.intno, 0x33);
+        const WORDREGS &r = call.in.x;
+        EXPECT_EQ(r.bx | r.cx | r.dx | r.si | r.di, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Motion, Sampling,
+    ::testing::Values(
+        SampleCase{"DefaultScale", -3, 5, 256, 256, 0x0005, -768, 1280, 5},
+        SampleCase{"WheelCountDropped", 1, 1, 256, 256, 0x0105, 256, 256, 5},
+        SampleCase{"AllButtonBits", 0, 0, 256, 256, 0x00FF, 0, 0, 255},
+        SampleCase{"NegativeScaleReverses", 10, -1, -256, -2, 0, -2560, 2, 0},
+        SampleCase{"ZeroScale", 100, 100, 0, 0, 0, 0, 0, 0},
+        SampleCase{"ExtremeCounts", -32768, 32767, 1, 1, 0, -32768, 32767, 0},
+        SampleCase{"ProductKeepsLow32Bits", 32767, -32768, 131072, 131072, 0, -131072, 0, 0},
+        SampleCase{"WrapsToNegative", 16384, 1, 131072, 8388607, 0, INT32_MIN, 8388607, 0}),
+    [](const testing::TestParamInfo<SampleCase> &info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,203 @@
+// The whole program, from main to the exit status, with the game played by a hook of the
+// simulated DOS.
+#include "launch_fixture.h"
+
+#include <stdlib.h>
+
+namespace
+{
+
+const char kBanner[] = "Quillrun - Fixed mouse driver for (some) Build Engine games.\n"
+                       "Written by the Quillrun authors\n"
+                       "Version 0.6\n";
+
+// What the game saw, one entry per request it made.
+struct Seen {
+    uint16_t id;
+    uint16_t intnum;
+    uint8_t button0, clicked1, axis1;
+    int32_t axes[6];
+    uint32_t buttons;
+};
+std::vector<Seen> seen;
+std::vector<std::string> game_args;
+int game_requests;
+uint16_t game_command;
+
+// A game in external-control mode: maps the block from its last argument, then asks for input
+// `game_requests` times with `game_command`.
+void play(int argc, char **argv)
+{
+    game_args.assign(argv, argv + argc);
+    ASSERT_GE(argc, 3);
+    ASSERT_STREQ(argv[argc - 2], "-control");
+    auto *block = (ExternalControlInfo *)dossim_from_linear(strtoul(argv[argc - 1], nullptr, 10));
+    ASSERT_NE(block, nullptr);
+    for (int i = 0; i < game_requests; i++) {
+        block->command = game_command;
+        EXPECT_EQ(dossim_raise((uint8_t)block->intnum), 1);
+        Seen s = {block->id,
+                  block->intnum,
+                  block->buttonmap[0][0],
+                  block->buttonmap[1][1],
+                  block->analogaxesmap[1],
+                  {},
+                  block->buttonstate};
+        memcpy(s.axes, block->axes, sizeof s.axes);
+        seen.push_back(s);
+    }
+}
+
+class Flow : public LaunchTest
+{
+  protected:
+    void SetUp() override
+    {
+        LaunchTest::SetUp();
+        seen.clear();
+        game_args.clear();
+        game_requests = 0;
+        game_command = CONTROL_GETINPUT;
+        dossim_game = play;
+    }
+};
+
+TEST_F(Flow, APlayersSessionGivesTheGameScaledMotionAndButtons)
+{
+    add_file("DUKE3D.CFG",
+             read_file(std::string(QR_FIXTURES_DIR) + "/real-cfg/duke3d-dos-setup.cfg"));
+    add_file("SW.CFG",
+             "[Controls]\nMouseAnalogScale0 = 131072\nMouseAnalogScale1 = -65536\n"
+             "MouseButton0 = Fire\n[KeyDefinitions]\nJump = x\nFire = y\n",
+             _A_HIDDEN);
+    dossim_mouse_install(0xFFFF);
+    dossim_mouse_motion(3, -2);
+    dossim_mouse_motion(-1, 0);
+    dossim_mouse_buttons(0x0102);
+    dossim_occupy_vector(0x60);
+    std::vector<uint8_t> before = dossim_ivt_snapshot();
+    dossim_spawn_exit = 0;
+    game_requests = 3;
+
+    int status = run_main({"-launch", "GAME.COM", "a", "b"});
+
+    EXPECT_EQ(out, std::string(kBanner) + "Configuration File: SW.CFG\n" +
+                       "Mouse has been initialized\n\nReturned from GAME.COM\n\n");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(game_args, (std::vector<std::string>{"GAME.COM", "a", "b", "-control",
+                                                   std::to_string(linear_address(&control))}));
+    ASSERT_EQ(seen.size(), 3u);
+    for (const Seen &s : seen) {
+        EXPECT_EQ(s.id, 0xDEAD);
+        EXPECT_EQ(s.intnum, 0x61);
+        EXPECT_EQ(s.button0, 1);
+        EXPECT_EQ(s.clicked1, 63);
+        EXPECT_EQ(s.axis1, 5);
+        EXPECT_EQ(s.buttons, 2u);
+        EXPECT_EQ(s.axes[2] | s.axes[3] | s.axes[4] | s.axes[5], 0);
+    }
+    EXPECT_EQ(seen[0].axes[0], 3 * 512);
+    EXPECT_EQ(seen[0].axes[1], -2 * -256);
+    EXPECT_EQ(seen[1].axes[0], -512);
+    EXPECT_EQ(seen[1].axes[1], 0);
+    EXPECT_EQ(seen[2].axes[0], 0); // no motion since the last request
+    // Afterwards the machine is as it was: vectors, heap, and no DOS call from the handler.
+    EXPECT_EQ(dossim_ivt_snapshot(), before);
+    EXPECT_EQ(dossim_heap_live, 0);
+    EXPECT_EQ(dossim_isr_violations, 0);
+    EXPECT_EQ(control_started, 0);
+}
+
+TEST_F(Flow, RequestsOtherThanGetInputChangeNothing)
+{
+    dossim_mouse_install(0xFFFF);
+    dossim_mouse_motion(5, 5);
+    dossim_mouse_buttons(1);
+    game_requests = 2;
+    for (uint16_t command : {0, 2, 0xFFFF}) {
+        seen.clear();
+        dossim_calls.clear();
+        game_command = command;
+        run_main({"-launch", "GAME.COM"});
+        ASSERT_EQ(seen.size(), 2u);
+        EXPECT_EQ(seen[1].axes[0], 0);
+        EXPECT_EQ(seen[1].buttons, 0u);
+        EXPECT_EQ(dossim_calls.size(), 1u) << "only the reset reaches the driver";
+    }
+}
+
+struct ExitCase {
+    const char *name;
+    bool mouse;
+    std::vector<std::string> args;
+    int spawn_errno;
+    int game_exit;
+    int status;
+    const char *tail; // the output after the banner
+};
+
+class ExitStatus : public Flow, public ::testing::WithParamInterface<ExitCase>
+{
+};
+
+TEST_P(ExitStatus, TellsABatchFileWhatHappened)
+{
+    const ExitCase &c = GetParam();
+    if (c.mouse)
+        dossim_mouse_install(0xFFFF);
+    dossim_spawn_errno = c.spawn_errno;
+    dossim_spawn_exit = c.game_exit;
+    std::vector<uint8_t> before = dossim_ivt_snapshot();
+    EXPECT_EQ(run_main(c.args), c.status);
+    EXPECT_EQ(out, std::string(kBanner) + c.tail);
+    EXPECT_EQ(dossim_ivt_snapshot(), before);
+    EXPECT_EQ(dossim_heap_live, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, ExitStatus,
+    ::testing::Values(
+        ExitCase{"GameSucceeds",
+                 true,
+                 {"-launch", "G.EXE"},
+                 0,
+                 0,
+                 0,
+                 "Mouse has been initialized\n\nReturned from G.EXE\n\n"},
+        ExitCase{"GameFails",
+                 true,
+                 {"-launch", "G.EXE"},
+                 0,
+                 3,
+                 3,
+                 "Mouse has been initialized\n\nReturned from G.EXE\n\n"},
+        ExitCase{
+            "NoMouseEndsAtOnce", false, {"x"}, 0, 0, 1, "ERROR - Mouse not found or unavailable\n"},
+        ExitCase{"NoLaunch",
+                 true,
+                 {"-vector", "0x61"},
+                 0,
+                 0,
+                 1,
+                 "Mouse has been initialized\nNo program to launch\n"},
+        ExitCase{"GameNotFound",
+                 true,
+                 {"-launch", "G"},
+                 ENOENT,
+                 0,
+                 1,
+                 "Mouse has been initialized\nERROR: could not run G: program not found (give "
+                 "its extension, e.g. GAME.EXE)\n\nReturned from G\n\n"},
+        ExitCase{"BadVector",
+                 true,
+                 {"-vector", "0x33", "-launch", "G.EXE"},
+                 0,
+                 0,
+                 1,
+                 "Mouse has been initialized\nERROR: vector 0x33 belongs to the CPU, the BIOS, "
+                 "DOS, the hardware or the mouse driver.\nUse -vector 0x<num>, <num> in "
+                 "hexadecimal from 30 to FF but not 33 or 70 to 77.\nThe game was not "
+                 "started.\n"}),
+    [](const testing::TestParamInfo<ExitCase> &info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,84 @@
+#include "launch_fixture.h"
+
+#include <limits.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+void LaunchTest::SetUp()
+{
+    dossim_reset();
+    memset(&control, 0, sizeof control);
+    control_started = 0;
+    control_stack = nullptr;
+    control_stacksegment = 0;
+    control_stackpointer = 0;
+    old_stacksegment = 0;
+    old_stackpointer = 0;
+    oldcontrolvector = 0;
+    memset(inifile, 0, sizeof inifile);
+    mouseaxis0 = mouseaxis1 = 0;
+    memset(&inregs, 0, sizeof inregs);
+    memset(&outregs, 0, sizeof outregs);
+    args({});
+
+    char cwd[PATH_MAX];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    olddir_ = cwd;
+    char pattern[] = "/tmp/launch_test.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    tmpdir_ = pattern;
+    ASSERT_EQ(chdir(tmpdir_.c_str()), 0);
+}
+
+void LaunchTest::TearDown()
+{
+    ASSERT_EQ(chdir(olddir_.c_str()), 0);
+    std::string cmd = "rm -rf '" + tmpdir_ + "'";
+    EXPECT_EQ(system(cmd.c_str()), 0);
+}
+
+void LaunchTest::args(const std::vector<std::string> &words)
+{
+    words_.assign(1, "QUILLRUN.COM");
+    words_.insert(words_.end(), words.begin(), words.end());
+    argv_.clear();
+    for (std::string &w : words_)
+        argv_.push_back(&w[0]);
+    argv_.push_back(nullptr);
+    myargc = (int)words_.size();
+    myargv = argv_.data();
+}
+
+int LaunchTest::run_main(const std::vector<std::string> &words)
+{
+    args(words);
+    testing::internal::CaptureStdout();
+    int status = launch_main(myargc, myargv);
+    out = testing::internal::GetCapturedStdout();
+    return status;
+}
+
+void LaunchTest::add_file(const std::string &name, const std::string &text, uint8_t attrib)
+{
+    std::ofstream(name, std::ios::binary) << text;
+    dossim_add_entry(name.c_str(), attrib);
+}
+
+std::vector<uint8_t> LaunchTest::block_bytes(void)
+{
+    std::vector<uint8_t> bytes(sizeof control);
+    memcpy(bytes.data(), &control, sizeof control);
+    return bytes;
+}
+
+std::string read_file(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}

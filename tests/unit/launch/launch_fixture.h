@@ -1,0 +1,48 @@
+// Shared set-up of the launcher's tests: a fresh simulated DOS, the module's variables as at
+// load, and a scratch current directory for configuration files.
+#ifndef QR_LAUNCH_FIXTURE_H
+#define QR_LAUNCH_FIXTURE_H
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dossim.h"
+#include "launcher/launch.h"
+
+int launch_main(int argc, char **argv);
+
+class LaunchTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Makes the launcher's command line QUILLRUN.COM followed by `words`.
+    void args(const std::vector<std::string> &words);
+    // Runs the whole program with that command line; returns its exit status, output in `out`.
+    int run_main(const std::vector<std::string> &words);
+    // Writes a real file into the current directory and lists it for _dos_findfirst.
+    void add_file(const std::string &name, const std::string &text, uint8_t attrib = 0);
+    // The control block as the game sees it: its 116 bytes.
+    static std::vector<uint8_t> block_bytes(void);
+
+    std::string out;
+
+  private:
+    std::vector<std::string> words_;
+    std::vector<char *> argv_;
+    std::string olddir_;
+    std::string tmpdir_;
+};
+
+// The text a file holds, or "" when it cannot be read.
+std::string read_file(const std::string &path);
+
+// The vector table bytes of vector n (offset word, segment word).
+inline farptr_t vec(uint8_t n)
+{
+    return dossim_ivt(n);
+}
+
+#endif
