@@ -1,43 +1,280 @@
-// Placeholder bodies until the reader lands: every read yields its default.
-#include "ini/ini.h"
+// The INI reader: the file format's lexical rules, the routines the writer shares, and the
+// public read operations.  Every read opens the file, makes one forward pass and closes it.
+#define ASSERT_FILE "ini"
+#include <assert.h>
+#include <stdint.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
+#include "ini/ini.h"
+#include "ini/ini_shared.h"
 
-int16_t ini_gets(const TCHAR *, const TCHAR *Key, const TCHAR *DefValue, TCHAR *Buffer,
-                 int16_t BufferSize, const TCHAR *)
+/* A blank is any byte but the terminator whose signed value is at most a space, so bytes 0x80 to
+ * 0xFF are blanks as well; the explicit cast keeps that independent of the signedness of char. */
+static int is_blank(TCHAR c)
 {
+    return c != '\0' && (signed char)c <= ' ';
+}
+
+/* Returns the first byte of `str` that is not a blank, or its terminator. */
+TCHAR *skipleading(TCHAR *str)
+{
+    assert(str != NULL);
+    while (is_blank(*str))
+        str++;
+    return str;
+}
+
+/* Returns the position just after the last non-blank byte before `str`, never before `base`. */
+TCHAR *skiptrailing(TCHAR *str, TCHAR *base)
+{
+    assert(str != NULL);
+    assert(base != NULL);
+    while (str > base && is_blank(str[-1]))
+        str--;
+    return str;
+}
+
+/* Cuts the trailing blanks off `str` in place and returns `str`. */
+TCHAR *striptrailing(TCHAR *str)
+{
+    TCHAR *ptr = strchr(str, '\0');
+    assert(ptr != NULL);
+    ptr = skiptrailing(ptr, str);
+    *ptr = '\0';
+    return str;
+}
+
+/* Copies `source` into the `maxlen` bytes at `dest` in the given mode; the result is always
+ * terminated within them.  Returns `dest`. */
+TCHAR *save_strncpy(TCHAR *dest, const TCHAR *source, uint16_t maxlen, quote_option option)
+{
+    uint16_t d;
+
+    // clang-format off
+    assert(maxlen>0);
+    // clang-format on
+    if (option == QUOTE_ENQUOTE && maxlen < 3)
+        option = QUOTE_NONE; /* no room for two quotes and the terminator */
+    switch (option) {
+    case QUOTE_NONE:
+        strncpy(dest, source, maxlen);
+        dest[maxlen - 1] = '\0';
+        break;
+    case QUOTE_ENQUOTE:
+        d = 0;
+        dest[d++] = '"';
+        for (; *source != '\0' && d < maxlen - 2; source++) {
+            if (*source == '"') {
+                if (d >= maxlen - 3)
+                    break; /* the quote's escape does not fit: end the value before it */
+                dest[d++] = '\\';
+            }
+            dest[d++] = *source;
+        }
+        dest[d++] = '"';
+        dest[d] = '\0';
+        break;
+    case QUOTE_DEQUOTE:
+        for (d = 0; *source != '\0' && d < maxlen - 1; source++) {
+            if ((*source == '"' || *source == '\\') && source[1] == '"')
+                source++;
+            dest[d++] = *source;
+        }
+        dest[d] = '\0';
+        break;
+    default:
+        assert(0);
+    }
+    return dest;
+}
+
+/* Cuts the value that starts at `sp` at its comment and its trailing blanks and drops enclosing
+ * quotes; returns where the value now starts and sets `*quotes` to the copy mode it needs. */
+static TCHAR *cleanvalue(TCHAR *sp, quote_option *quotes)
+{
+    TCHAR *ep = sp;
+    int isstring = 0;
+
+    while (*ep != '\0' && ((*ep != ';' && *ep != '#') || isstring)) {
+        if (*ep == '"') {
+            if (ep[1] == '"')
+                ep++; /* a doubled quote stands for one and leaves the state alone */
+            else
+                isstring = !isstring;
+        } else if (*ep == '\\' && ep[1] == '"') {
+            ep++;
+        }
+        ep++;
+    }
+    assert(ep != NULL && (*ep == '\0' || *ep == ';' || *ep == '#'));
+    *ep = '\0';
+    striptrailing(sp);
+    *quotes = QUOTE_NONE;
+    if (*sp == '"') {
+        ep = strchr(sp, '\0') - 1;
+        if (*ep == '"') {
+            /* One lone quote is both ends: cutting it leaves the empty text after it. */
+            *ep = '\0';
+            sp++;
+            *quotes = QUOTE_DEQUOTE;
+        }
+    }
+    return sp;
+}
+
+/* Reads forward from `*fp` to the section header that `Section` names, or to header number
+ * `idxSection`; returns 1 when found (the handle then stands after the header), else 0.  For an
+ * index request the found name is copied into `Buffer`, and the result says whether it was. */
+static int seeksection(FILE **fp, const TCHAR *Section, int16_t idxSection, TCHAR *Buffer,
+                       int16_t BufferSize, TCHAR *LocalBuffer)
+{
+    size_t len = (Section != NULL) ? strlen(Section) : 0;
+    int16_t idx = -1;
+    TCHAR *sp, *ep;
+
+    for (;;) {
+        if (fgets(LocalBuffer, INI_BUFFERSIZE, *fp) == NULL)
+            return 0;
+        sp = skipleading(LocalBuffer);
+        ep = strchr(sp, ']');
+        if (*sp != '[' || ep == NULL)
+            continue;
+        if ((size_t)(ep - sp - 1) == len && strnicmp(sp + 1, Section, len) == 0)
+            break;
+        /* Counting only for an index request keeps a file with more headers than an int16_t
+         * holds from wrapping the counter round to the -1 of a name lookup. */
+        if (idxSection >= 0 && ++idx == idxSection)
+            break;
+    }
+    if (idxSection < 0)
+        return 1;
+    if (idx != idxSection)
+        return 0; /* an empty header ends the enumeration */
+    assert(ep != NULL);
+    assert(*ep == ']');
+    *ep = '\0';
+    save_strncpy(Buffer, sp + 1, BufferSize, QUOTE_NONE);
+    return 1;
+}
+
+/* The line scanner: from the handle's position, finds the value of `Key` (both indexes -1), the
+ * name of header number `idxSection`, or the name of entry number `idxKey` of the section, and
+ * copies it into `Buffer`; returns 1 when found, else 0 with `Buffer` untouched. */
+int getkeystring(FILE **fp, const TCHAR *Section, const TCHAR *Key, int16_t idxSection,
+                 int16_t idxKey, TCHAR *Buffer, int16_t BufferSize)
+{
+    TCHAR LocalBuffer[INI_BUFFERSIZE];
+    TCHAR *sp, *ep;
+    size_t len;
+    int16_t idx;
+    quote_option quotes;
+
+    assert(fp != NULL);
+    if ((Section != NULL && *Section != '\0') || idxSection >= 0) {
+        if (!seeksection(fp, Section, idxSection, Buffer, BufferSize, LocalBuffer))
+            return 0;
+        if (idxSection >= 0)
+            return 1;
+    }
+
+    assert(Key != NULL || idxKey >= 0);
+    len = (Key != NULL) ? strlen(Key) : 0;
+    idx = -1;
+    for (;;) {
+        if (fgets(LocalBuffer, INI_BUFFERSIZE, *fp) == NULL)
+            return 0;
+        sp = skipleading(LocalBuffer);
+        if (*sp == '[')
+            return 0; /* the section has ended */
+        ep = strchr(sp, '=');
+        if (ep == NULL)
+            ep = strchr(sp, ':');
+        if (*sp == ';' || *sp == '#' || ep == NULL)
+            continue;
+        if ((size_t)(skiptrailing(ep, sp) - sp) == len && strnicmp(sp, Key, len) == 0)
+            break;
+        if (idxKey >= 0 && ++idx == idxKey)
+            break;
+    }
+
+    assert(ep != NULL);
+    assert(*ep == '=' || *ep == ':');
+    if (idxKey >= 0) {
+        if (idx != idxKey)
+            return 0; /* an empty key name ends the enumeration */
+        *ep = '\0';
+        striptrailing(sp);
+        save_strncpy(Buffer, sp, BufferSize, QUOTE_NONE);
+        return 1;
+    }
+    sp = cleanvalue(skipleading(ep + 1), &quotes);
+    save_strncpy(Buffer, sp, BufferSize, quotes);
+    return 1;
+}
+
+int16_t ini_gets(const TCHAR *Section, const TCHAR *Key, const TCHAR *DefValue, TCHAR *Buffer,
+                 int16_t BufferSize, const TCHAR *Filename)
+{
+    FILE *fp;
+    int ok = 0;
+
     if (Buffer == NULL || BufferSize <= 0 || Key == NULL)
         return 0;
-    strncpy(Buffer, DefValue, BufferSize);
-    Buffer[BufferSize - 1] = '\0';
+    fp = fopen(Filename, "rt");
+    if (fp != NULL) {
+        ok = getkeystring(&fp, Section, Key, -1, -1, Buffer, BufferSize);
+        fclose(fp);
+    }
+    if (!ok)
+        save_strncpy(Buffer, DefValue, BufferSize, QUOTE_NONE);
     return (int16_t)strlen(Buffer);
 }
 
-int32_t ini_getl(const TCHAR *, const TCHAR *, int32_t DefValue, const TCHAR *)
+int32_t ini_getl(const TCHAR *Section, const TCHAR *Key, int32_t DefValue, const TCHAR *Filename)
 {
-    return DefValue;
+    TCHAR buff[64];
+    int64_t value;
+
+    if (ini_gets(Section, Key, "", buff, sizeof buff, Filename) == 0)
+        return DefValue;
+    /* Where long is wider than 32 bits strtol does not saturate at the int32_t limits. */
+    value = strtol(buff, NULL, 10);
+    if (value > INT32_MAX)
+        value = INT32_MAX;
+    else if (value < INT32_MIN)
+        value = INT32_MIN;
+    return (int32_t)value;
 }
 
-int16_t ini_getsection(int16_t, TCHAR *Buffer, int16_t BufferSize, const TCHAR *)
+/* Runs one index request of an enumeration; returns the length of the name left in `Buffer`. */
+static int16_t getname(const TCHAR *Section, int16_t idxSection, int16_t idxKey, TCHAR *Buffer,
+                       int16_t BufferSize, const TCHAR *Filename)
 {
-    if (Buffer != NULL && BufferSize > 0)
+    FILE *fp;
+    int ok = 0;
+
+    fp = fopen(Filename, "rt");
+    if (fp != NULL) {
+        ok = getkeystring(&fp, Section, NULL, idxSection, idxKey, Buffer, BufferSize);
+        fclose(fp);
+    }
+    if (!ok)
         Buffer[0] = '\0';
-    return 0;
+    return (int16_t)strlen(Buffer);
 }
 
-int16_t ini_getkey(const TCHAR *, int16_t, TCHAR *Buffer, int16_t BufferSize, const TCHAR *)
+int16_t ini_getsection(int16_t idx, TCHAR *Buffer, int16_t BufferSize, const TCHAR *Filename)
 {
-    if (Buffer != NULL && BufferSize > 0)
-        Buffer[0] = '\0';
-    return 0;
+    if (Buffer == NULL || BufferSize <= 0 || idx < 0)
+        return 0;
+    return getname(NULL, idx, -1, Buffer, BufferSize, Filename);
 }
 
-int ini_puts(const TCHAR *, const TCHAR *, const TCHAR *, const TCHAR *)
+int16_t ini_getkey(const TCHAR *Section, int16_t idx, TCHAR *Buffer, int16_t BufferSize,
+                   const TCHAR *Filename)
 {
-    return 0;
-}
-
-int ini_putl(const TCHAR *, const TCHAR *, int32_t, const TCHAR *)
-{
-    return 0;
+    if (Buffer == NULL || BufferSize <= 0 || idx < 0)
+        return 0;
+    return getname(Section, -1, idx, Buffer, BufferSize, Filename);
 }
