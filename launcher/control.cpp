@@ -24,7 +24,9 @@ uint16_t old_stacksegment;
 uint32_t old_stackpointer;
 farptr_t oldcontrolvector;
 
-static const char delims[] = "\\-/";
+/* Declared extern so that, like every name of the module, it has C linkage and a plain name. */
+extern const char delims[];
+const char delims[] = "\\-/";
 
 int16_t CheckParm(const char *check)
 {
@@ -69,9 +71,9 @@ static int16_t hexdigit(char c)
     return -1;
 }
 
-/* 1 when n is a software-interrupt vector nobody else needs while the game runs: not the CPU's,
- * the BIOS's, DOS's or the hardware's (0x00-0x2F, 0x70-0x77), nor the mouse driver's 0x33,
- * which the handler itself calls. */
+/* 1 when n is a software-interrupt vector nobody else needs while the game runs: at most 0xFF,
+ * not the CPU's, the BIOS's, DOS's or the hardware's (0x00-0x2F, 0x70-0x77), nor the mouse
+ * driver's 0x33, which the handler itself calls. */
 static int32_t usable_vector(uint16_t n)
 {
     return n >= 0x30 && n <= 0xFF && n != 0x33 && (n < 0x70 || n > 0x77);
@@ -102,12 +104,8 @@ static int32_t read_vector(const char *text, uint16_t *vector)
         printf("ERROR: -vector needs a value.\n");
     else if (!parse_vector(text, &value))
         printf("ERROR: \"%s\" is not a vector number.\n", text);
-    else if (value > 0xFF)
-        printf("ERROR: vector %s is above 0xFF.\n", text);
     else if (!usable_vector(value))
-        printf("ERROR: vector %s belongs to the CPU, the BIOS, DOS, the hardware or the mouse "
-               "driver.\n",
-               text);
+        printf("ERROR: vector %s cannot be used.\n", text);
     else {
         *vector = value;
         return 1;
@@ -195,30 +193,26 @@ static int32_t run_game(const char *launchname, int16_t first)
 {
     char *newargs[CONTROL_MAXARGS];
     char adrstring[CONTROL_ADRSIZE];
+    const char *reason = "more than 35 arguments for the game"; /* the vector's 39 less 4 */
     int16_t passed = first < myargc ? (int16_t)(myargc - first) : 0;
-    if (passed > CONTROL_MAXARGS - 4) {
-        printf("ERROR: could not run %s: more than %d arguments for the game\n", launchname,
-               CONTROL_MAXARGS - 4);
-        return LAUNCH_FAILURE;
+    if (passed <= CONTROL_MAXARGS - 4) {
+        uint32_t flatadr = linear_address(&control);
+        snprintf(adrstring, sizeof adrstring, "%lu", (unsigned long)flatadr);
+        int16_t n = 0;
+        newargs[n++] = (char *)launchname;
+        for (int16_t i = 0; i < passed; i++)
+            newargs[n++] = myargv[first + i];
+        newargs[n++] = (char *)"-control";
+        newargs[n++] = adrstring;
+        newargs[n] = NULL;
+
+        int status = spawnvp(P_WAIT, launchname, newargs);
+        if (status >= 0)
+            return status;
+        reason = spawn_reason(errno);
     }
-
-    uint32_t flatadr = linear_address(&control);
-    snprintf(adrstring, sizeof adrstring, "%lu", (unsigned long)flatadr);
-
-    int16_t n = 0;
-    newargs[n++] = (char *)launchname;
-    for (int16_t i = 0; i < passed; i++)
-        newargs[n++] = myargv[first + i];
-    newargs[n++] = (char *)"-control";
-    newargs[n++] = adrstring;
-    newargs[n] = NULL;
-
-    int status = spawnvp(P_WAIT, launchname, newargs);
-    if (status < 0) {
-        printf("ERROR: could not run %s: %s\n", launchname, spawn_reason(errno));
-        return LAUNCH_FAILURE;
-    }
-    return status;
+    printf("ERROR: could not run %s: %s\n", launchname, reason);
+    return LAUNCH_FAILURE;
 }
 
 int32_t LaunchGAME(void)
@@ -229,7 +223,7 @@ int32_t LaunchGAME(void)
         return LAUNCH_FAILURE;
     }
     if (p + 1 >= myargc) {
-        printf("ERROR: -launch needs the game's program after it, e.g. -launch DUKE3D.EXE\n");
+        printf("ERROR: -launch needs the game's program, e.g. -launch DUKE3D.EXE\n");
         return LAUNCH_FAILURE;
     }
     const char *launchname = myargv[p + 1];

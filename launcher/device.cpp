@@ -13,13 +13,16 @@ char inifile[12];
 int32_t mouseaxis0;
 int32_t mouseaxis1;
 
-/* Searched in this order; the first one found is the game's. */
-static const char *const cfgnames[] = {"BLOOD.CFG", "REDNECK.CFG", "SW.CFG", "DUKE3D.CFG"};
+/* Searched in this order; the first one found is the game's.  (Declared extern, like the
+ * other names of the module, for C linkage and plain names.) */
+extern const char *const cfgnames[];
+extern const char *const buttonkeys[];
+const char *const cfgnames[] = {"BLOOD.CFG", "REDNECK.CFG", "SW.CFG", "DUKE3D.CFG"};
 
 /* The button keys in the order they are read; key i goes to buttonmap[i % 3][i / 3]. */
-static const char *const buttonkeys[] = {"MouseButton0",        "MouseButton1",
-                                         "MouseButton2",        "MouseButtonClicked0",
-                                         "MouseButtonClicked1", "MouseButtonClicked2"};
+const char *const buttonkeys[] = {"MouseButton0",        "MouseButton1",
+                                  "MouseButton2",        "MouseButtonClicked0",
+                                  "MouseButtonClicked1", "MouseButtonClicked2"};
 
 void FindCFG(void)
 {

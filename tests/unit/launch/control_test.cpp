@@ -274,30 +274,21 @@ INSTANTIATE_TEST_SUITE_P(
             {"-vector", "", "-launch", "GAME.EXE"}, -1, "ERROR: \"\" is not a vector number.\n"},
         VectorOption{{"-vector", "0x100", "-launch", "GAME.EXE"},
                      -1,
-                     "ERROR: vector 0x100 is above 0xFF.\n"},
+                     "ERROR: vector 0x100 cannot be used.\n"},
         VectorOption{{"-vector", "0x10000000061", "-launch", "GAME.EXE"},
                      -1,
-                     "ERROR: vector 0x10000000061 is above 0xFF.\n"},
-        VectorOption{{"-vector", "0x33", "-launch", "GAME.EXE"},
-                     -1,
-                     "ERROR: vector 0x33 belongs to the CPU, the BIOS, DOS, the hardware or the "
-                     "mouse driver.\n"},
-        VectorOption{{"-vector", "0x00", "-launch", "GAME.EXE"},
-                     -1,
-                     "ERROR: vector 0x00 belongs to the CPU, the BIOS, DOS, the hardware or the "
-                     "mouse driver.\n"},
-        VectorOption{{"-vector", "0x2F", "-launch", "GAME.EXE"},
-                     -1,
-                     "ERROR: vector 0x2F belongs to the CPU, the BIOS, DOS, the hardware or the "
-                     "mouse driver.\n"},
-        VectorOption{{"-vector", "0x70", "-launch", "GAME.EXE"},
-                     -1,
-                     "ERROR: vector 0x70 belongs to the CPU, the BIOS, DOS, the hardware or the "
-                     "mouse driver.\n"},
+                     "ERROR: vector 0x10000000061 cannot be used.\n"},
+        VectorOption{
+            {"-vector", "0x33", "-launch", "GAME.EXE"}, -1, "ERROR: vector 0x33 cannot be used.\n"},
+        VectorOption{
+            {"-vector", "0x00", "-launch", "GAME.EXE"}, -1, "ERROR: vector 0x00 cannot be used.\n"},
+        VectorOption{
+            {"-vector", "0x2F", "-launch", "GAME.EXE"}, -1, "ERROR: vector 0x2F cannot be used.\n"},
+        VectorOption{
+            {"-vector", "0x70", "-launch", "GAME.EXE"}, -1, "ERROR: vector 0x70 cannot be used.\n"},
         VectorOption{{"-vector", "0x77", "-launch", "GAME.EXE"},
                      -1,
-                     "ERROR: vector 0x77 belongs to the CPU, the BIOS, DOS, the hardware or the "
-                     "mouse driver.\n"}));
+                     "ERROR: vector 0x77 cannot be used.\n"}));
 
 // --- Launching the game ---
 
@@ -376,8 +367,7 @@ TEST_F(LaunchTest, NoLaunchOptionOrNoProgramNameTouchesNoVector)
         int32_t status = LaunchGAME();
         out = testing::internal::GetCapturedStdout();
         EXPECT_EQ(out, words[0] == "-launch"
-                           ? "ERROR: -launch needs the game's program after it, e.g. -launch "
-                             "DUKE3D.EXE\n"
+                           ? "ERROR: -launch needs the game's program, e.g. -launch DUKE3D.EXE\n"
                            : "No program to launch\n");
         EXPECT_NE(status, 0);
         EXPECT_TRUE(dossim_runs.empty());

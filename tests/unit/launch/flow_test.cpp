@@ -194,10 +194,9 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  0,
                  1,
-                 "Mouse has been initialized\nERROR: vector 0x33 belongs to the CPU, the BIOS, "
-                 "DOS, the hardware or the mouse driver.\nUse -vector 0x<num>, <num> in "
-                 "hexadecimal from 30 to FF but not 33 or 70 to 77.\nThe game was not "
-                 "started.\n"}),
+                 "Mouse has been initialized\nERROR: vector 0x33 cannot be used.\nUse -vector "
+                 "0x<num>, <num> in hexadecimal from 30 to FF but not 33 or 70 to 77.\nThe "
+                 "game was not started.\n"}),
     [](const testing::TestParamInfo<ExitCase> &info) { return std::string(info.param.name); });
 
 } // namespace
