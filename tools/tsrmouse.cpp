@@ -1,0 +1,110 @@
+/*
+ * TSRMOUSE.COM: installs a scripted INT 33h mouse driver and stays resident.
+ *
+ *   TSRMOUSE [-absent] [-buttons WORD] [X,Y ...]
+ *
+ *   -absent        the reset (function 0) answers AX = 0: no mouse.  Without it the reset
+ *                  answers AX = FFFFh, BX = 3 (a three-button mouse).
+ *   -buttons WORD  the BX word that function 3 returns, decimal or 0x-hexadecimal (default 0);
+ *                  a high byte that is not zero plays a wheel driver's BH.
+ *   X,Y            motion counts for function 0Bh, signed 16-bit decimals, handed out one pair
+ *                  per call in the order given (at most 64 pairs); after the last pair every
+ *                  call reports 0,0.
+ *
+ * It replaces whatever vector 33h held (DOSBox's own driver, for instance) and never gives it
+ * back.  Exit status 0 when installed, 1 on a bad command line (nothing is installed then).
+ */
+#include <dos.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include "tsr.h"
+
+extern "C" {
+void mouse_isr(void);
+extern uint16_t mouse_reset_ax;
+extern uint16_t mouse_reset_bx;
+extern uint16_t mouse_button_word;
+extern uint16_t mouse_next;
+extern uint16_t mouse_end;
+extern int16_t mouse_pairs[];
+extern int16_t mouse_pairs_limit[];
+}
+
+static int16_t pair_count;
+
+/* True when text is a whole signed decimal in -32768..32767 ending at stop; stores it. */
+static bool parse_count(const char *text, char stop, const char **rest, int16_t *value)
+{
+    char *end;
+    long v = strtol(text, &end, 10);
+    if (end == text || *end != stop || v < -32768 || v > 32767) {
+        return false;
+    }
+    *value = (int16_t)v;
+    *rest = end;
+    return true;
+}
+
+/* Appends the pair written "X,Y" to the script; false when it is malformed or the script full. */
+static bool add_pair(const char *text)
+{
+    int16_t *slot = mouse_pairs + 2 * pair_count;
+    const char *rest;
+    if (slot + 2 > mouse_pairs_limit) {
+        printf("TSRMOUSE: more than %d motion pairs\n",
+               (int)((mouse_pairs_limit - mouse_pairs) / 2));
+        return false;
+    }
+    if (!parse_count(text, ',', &rest, &slot[0]) || !parse_count(rest + 1, '\0', &rest, &slot[1])) {
+        printf("TSRMOUSE: bad motion pair \"%s\" (want X,Y, each -32768..32767)\n", text);
+        return false;
+    }
+    pair_count++;
+    return true;
+}
+
+/* Reads the button word of -buttons; false when it is not a number of 16 bits. */
+static bool parse_buttons(const char *text)
+{
+    char *end;
+    unsigned long v = strtoul(text, &end, 0);
+    if (text[0] == '\0' || *end != '\0' || v > 0xFFFF) {
+        printf("TSRMOUSE: bad button word \"%s\"\n", text);
+        return false;
+    }
+    mouse_button_word = (uint16_t)v;
+    return true;
+}
+
+/* Fills the resident data from the command line; false after a message when it is bad. */
+static bool parse_command_line(int argc, char **argv)
+{
+    for (int i = 1; i < argc; i++) {
+        if (stricmp(argv[i], "-absent") == 0) {
+            mouse_reset_ax = 0;
+            mouse_reset_bx = 0;
+        } else if (stricmp(argv[i], "-buttons") == 0) {
+            if (i + 1 >= argc || !parse_buttons(argv[++i])) {
+                return false;
+            }
+        } else if (!add_pair(argv[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int main(int argc, char **argv)
+{
+    if (!parse_command_line(argc, argv)) {
+        return 1;
+    }
+    mouse_next = (uint16_t)(uintptr_t)mouse_pairs;
+    mouse_end = (uint16_t)(uintptr_t)(mouse_pairs + 2 * pair_count);
+    setvect(0x33, isr_farptr(mouse_isr));
+    printf("TSRMOUSE: mouse %s, buttons %04Xh, %d motion pairs, %u bytes resident\n",
+           mouse_reset_ax == 0xFFFF ? "present" : "absent", mouse_button_word, pair_count,
+           mouse_end);
+    stay_resident(mouse_end);
+}
