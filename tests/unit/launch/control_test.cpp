@@ -334,12 +334,13 @@ std::vector<std::string> concat(std::vector<std::string> a, const std::vector<st
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, GameArguments,
-    ::testing::Values(ArgvCase{{"-launch", "GAME.EXE", "a", "b"}, {"GAME.EXE", "a", "b"}},
-                      ArgvCase{{"-launch", "GAME.EXE"}, {"GAME.EXE"}},
-                      ArgvCase{{"x", "/Launch", "C:\\DUKE\\D.EXE", "-launch", "/c"},
-                               {"C:\\DUKE\\D.EXE", "-launch", "/c"}},
-                      ArgvCase{concat({"-launch", "G.COM"}, numbered(35)),
-                               concat({"G.COM"}, numbered(35))}));
+    ::testing::Values(
+        ArgvCase{{"-launch", "GAME.EXE", "a", "b"}, {"GAME.EXE", "a", "b"}},
+        ArgvCase{{"-launch", "GAME.EXE"}, {"GAME.EXE"}},
+        ArgvCase{{"-launch", "GAME.EXE", "-vector", "0x61"}, {"GAME.EXE", "-vector", "0x61"}},
+        ArgvCase{{"x", "/Launch", "C:\\DUKE\\D.EXE", "-launch", "/c"},
+                 {"C:\\DUKE\\D.EXE", "-launch", "/c"}},
+        ArgvCase{concat({"-launch", "G.COM"}, numbered(35)), concat({"G.COM"}, numbered(35))}));
 
 TEST_F(LaunchTest, MoreArgumentsThanTheGamesVectorHoldsAreRefusedNotCut)
 {
