@@ -8,7 +8,10 @@ execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=include
 
 set(DOS_COMMON_FLAGS
     -m16 -march=i386 -ffreestanding -fno-pic -fno-pie -fno-stack-protector
-    -fno-asynchronous-unwind-tables -fno-builtin -nostdinc -Os -Wall -Wextra)
+    -fno-asynchronous-unwind-tables -fno-builtin -nostdinc -Os -Wall -Wextra
+    # Every byte stays resident while the game runs: drop unused code and keep the stack
+    # frames 4-byte aligned (the 16-byte default wastes private stack).
+    -ffunction-sections -fdata-sections -mpreferred-stack-boundary=2)
 set(DOS_CXX_FLAGS -fno-exceptions -fno-rtti -fno-threadsafe-statics -fno-use-cxa-atexit)
 
 # A static library of DOS objects.  Its sources see the DOS platform headers (dos/include)
@@ -38,7 +41,7 @@ function(add_dos_program name)
     target_link_libraries(${elf} PRIVATE ${P_LIBRARIES} dosrt)
     target_link_options(${elf} PRIVATE -m16 -nostdlib -static -no-pie -Wl,--nmagic
                         -Wl,--no-warn-rwx-segments -Wl,-z,noexecstack -Wl,--build-id=none
-                        -Wl,--defsym=__heap_size=${P_HEAP_SIZE}
+                        -Wl,--gc-sections -Wl,--defsym=__heap_size=${P_HEAP_SIZE}
                         -Wl,-T,${CMAKE_SOURCE_DIR}/dos/com.ld -Wl,-Map,${DOS_OUTPUT_DIR}/${name}.map)
     set_target_properties(${elf} PROPERTIES OUTPUT_NAME ${name}.elf
                           RUNTIME_OUTPUT_DIRECTORY ${DOS_OUTPUT_DIR}
