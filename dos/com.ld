@@ -13,7 +13,15 @@ SECTIONS
         *(.text .text.*)
     }
     .rodata : { *(.rodata .rodata.*) }
-    .data : { *(.data .data.*) }
+    .data : {
+        *(.data .data.*)
+        /* Constructors of globals with a dynamic initialiser; start-up runs them before main. */
+        . = ALIGN(4);
+        __init_array_start = .;
+        KEEP(*(SORT_BY_INIT_PRIORITY(.init_array.*)))
+        KEEP(*(.init_array))
+        __init_array_end = .;
+    }
     . = ALIGN(4);
     __bss_start = .;
     .bss (NOLOAD) : { *(.bss .bss.*) *(COMMON) }
@@ -21,10 +29,13 @@ SECTIONS
     __bss_end = .;
     __heap_start = .;
     . = . + (DEFINED(__heap_size) ? __heap_size : 4096);
+    . = ALIGN(16);
     __heap_end = .;
     . = . + 4096;
     __stack_top = .;
     __image_paragraphs = (__stack_top + 15) / 16;
-    /DISCARD/ : { *(.eh_frame*) *(.comment) *(.note*) *(.init_array*) *(.fini_array*) }
+    /DISCARD/ : { *(.eh_frame*) *(.comment) *(.note*) *(.fini_array*) }
 }
-ASSERT(__stack_top <= 0x10000, "program does not fit in one 64 KB segment")
+/* The stack pointer starts at __stack_top with its high half zero, so the top must stay below
+ * 64 KB rather than reach it. */
+ASSERT(__stack_top < 0x10000, "program does not fit in one 64 KB segment")

@@ -1,17 +1,46 @@
+/*
+ * Start-up of every DOS program: the first bytes of the .COM image, at CS:0100h.
+ *
+ * DOS enters a .COM with CS = DS = ES = SS = the PSP segment, all free memory allocated to the
+ * program and SP near the top of whatever it got.  Before any compiled code runs we make sure
+ * the image fits in that memory, move onto our own stack with a known full ESP, clear BSS and
+ * give every paragraph beyond the image back to DOS, so that a child program can be loaded.
+ * This entry stays short on purpose: resident tools keep a prefix of the image, and what
+ * follows it should be theirs.
+ */
     .code16
     .section .text.entry, "ax"
     .globl _start
 _start:
     cld
+    /* PSP:0002h holds the first segment past our memory block. */
+    movw 2, %ax
+    movw %cs, %bx
+    subw %bx, %ax
+    cmpw $__image_paragraphs, %ax
+    jb no_memory
+
     movl $__stack_top, %esp
     movw $__bss_start, %di
     movw $__bss_end, %cx
     subw %di, %cx
     xorb %al, %al
     rep stosb
+
+    /* ES = PSP: keep exactly the image (PSP, code, data, BSS, heap, stack). */
     movw $__image_paragraphs, %bx
     movb $0x4a, %ah
     int $0x21
-    calll dos_main
-    movb $0x4c, %ah
+    calll dos_start
+
+no_memory:
+    movw $no_memory_text, %dx
+    movb $0x09, %ah
     int $0x21
+    movw $0x4c08, %ax
+    int $0x21
+
+no_memory_text:
+    .ascii "Not enough memory\r\n$"
+
+    .section .note.GNU-stack, "", @progbits

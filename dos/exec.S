@@ -1,0 +1,49 @@
+/*
+ * dos_exec: INT 21h 4B00h, load and run a child program.
+ *
+ * Some DOS versions return from EXEC with every register destroyed, SS:SP included, so the
+ * stack is found again through CS (tiny model: the variables below share the code segment),
+ * and DS, ES and DF are put back before any compiled code runs.  The full ESP is restored, not
+ * just SP, so its high half stays zero.
+ */
+    .code16
+    .text
+    .globl dos_exec
+    .type dos_exec, @function
+dos_exec:
+    pushl %ebp
+    pushl %ebx
+    pushl %esi
+    pushl %edi
+    pushw %ds
+    pushw %es
+    /* es 0, ds 2, edi 4, esi 8, ebx 12, ebp 16, return 20, path 24, block 28 */
+    movl 24(%esp), %edx
+    movl 28(%esp), %ebx
+    movw %ss, %cs:exec_ss
+    movl %esp, %cs:exec_esp
+    movw $0x4b00, %ax
+    int $0x21
+    movw %cs:exec_ss, %ss
+    movl %cs:exec_esp, %esp     /* in the shadow of the SS load: never split */
+    popw %es
+    popw %ds
+    cld
+    jc 1f
+    xorl %eax, %eax
+    jmp 2f
+1:  movzwl %ax, %eax
+2:  popl %edi
+    popl %esi
+    popl %ebx
+    popl %ebp
+    retl
+    .size dos_exec, . - dos_exec
+
+    .bss
+exec_esp:
+    .long 0
+exec_ss:
+    .word 0
+
+    .section .note.GNU-stack, "", @progbits

@@ -1,0 +1,37 @@
+/* What the run-time's own files share; programs see only dos/include. */
+#ifndef QR_DOS_RT_H
+#define QR_DOS_RT_H
+#include <dos.h>
+#include <stdint.h>
+
+/* Raises INT 21h with *r (DS = ES = our segment); returns AX, or -1 with `_doserrno` and
+ * `errno` set from DOS's error code when DOS reports carry. */
+int32_t dos_int21(union REGS *r);
+
+/* Records a DOS error code in `_doserrno` and its C meaning in `errno`. */
+void dos_set_error(int code);
+
+/* The program's PSP segment (tiny model: our one segment). */
+uint16_t dos_psp(void);
+
+/* Offset of the value of environment variable name ("NAME", matched exactly) in the
+ * environment segment env, or -1 when it is not set. */
+int32_t env_find(uint16_t env, const char *name);
+
+/* The environment segment from the PSP; 0 when DOS gave none. */
+uint16_t env_segment(void);
+
+/* Writes out every output stream's pending bytes; used before a child runs and at exit. */
+void streams_flush_all(void);
+
+/* INT 21h 4B00h with DS:DX = path and ES:BX = block; survives a DOS that destroys every
+ * register, SS:SP included.  Returns 0, or the DOS error code. */
+extern "C" int dos_exec(const char *path, void *block);
+
+/* The near offset of a pointer into our segment. */
+static inline uint16_t near_off(const void *p)
+{
+    return (uint16_t)(uintptr_t)p;
+}
+
+#endif

@@ -1,0 +1,165 @@
+/* Running a child program and waiting for it, with the search along PATH. */
+#include <errno.h>
+#include <process.h>
+#include <stdio.h>
+#include <string.h>
+#include "rt.h"
+
+/* The command tail holds a length byte, at most 126 characters and a CR. */
+#define TAIL_MAX 126
+/* Longest path that a PATH directory and the name may make together, with the NUL. */
+#define PATH_MAX 128
+
+/* The EXEC parameter block of INT 21h 4B00h. */
+struct exec_block {
+    uint16_t env; /* 0: the child gets a copy of our environment */
+    farptr_t tail;
+    farptr_t fcb1;
+    farptr_t fcb2;
+} __attribute__((packed));
+
+/* DOS copies the two FCBs into the child's PSP; an unopened one takes 37 bytes. */
+struct exec_fcbs {
+    char fcb1[37];
+    char fcb2[37];
+};
+
+/* Builds the command tail from argv[1..], each preceded by one blank; 0 when it would hold
+ * more than TAIL_MAX characters. */
+static int build_tail(char *tail, char *const argv[])
+{
+    uint16_t len = 0;
+    for (int i = 1; argv != 0 && argv[0] != 0 && argv[i] != 0; i++) {
+        size_t n = strlen(argv[i]);
+        if (n + 1 > (size_t)(TAIL_MAX - len))
+            return 0;
+        tail[1 + len++] = ' ';
+        memcpy(tail + 1 + len, argv[i], n);
+        len = (uint16_t)(len + n);
+    }
+    tail[0] = (char)len;
+    tail[1 + len] = '\r';
+    return 1;
+}
+
+/* Lets DOS parse the first two words of the tail into FCBs, as COMMAND.COM does for the
+ * programs it starts. */
+static void parse_fcbs(const char *tail, struct exec_fcbs *fcbs)
+{
+    union REGS r;
+    r.x.ax = 0x2901;
+    r.x.si = near_off(tail + 1);
+    r.x.di = near_off(fcbs->fcb1);
+    int86(0x21, &r, &r);
+    r.x.ax = 0x2901;
+    r.x.di = near_off(fcbs->fcb2);
+    int86(0x21, &r, &r);
+}
+
+/* Whether a DOS error code from EXEC means "no such program here": the search goes on. */
+static int not_found(int code)
+{
+    return code == 2 || code == 3;
+}
+
+/* Copies the PATH entry at env:*at (up to ';' or the end) into dir, moving *at past it;
+ * returns its length, or -1 when no entry is left.  An overlong entry comes back empty. */
+static int next_path_dir(uint16_t env, int32_t *at, char *dir, uint16_t size)
+{
+    uint16_t n = 0;
+    int overlong = 0;
+    uint8_t c = peekb(env, (uint16_t)*at);
+    if (c == 0)
+        return -1;
+    for (; c != 0 && c != ';'; c = peekb(env, (uint16_t)++ * at)) {
+        if (n + 1 < size)
+            dir[n++] = (char)c;
+        else
+            overlong = 1;
+    }
+    if (c == ';')
+        ++*at;
+    if (overlong)
+        n = 0;
+    dir[n] = 0;
+    return n;
+}
+
+/* Joins dir and name into path with one '\' between them when dir needs it; 0 when the
+ * result would not fit PATH_MAX. */
+static int join_path(char *path, const char *dir, const char *name)
+{
+    size_t d = strlen(dir);
+    size_t n = strlen(name);
+    int sep = d > 0 && dir[d - 1] != '\\' && dir[d - 1] != '/' && dir[d - 1] != ':';
+    if (d + sep + n + 1 > PATH_MAX)
+        return 0;
+    memcpy(path, dir, d);
+    if (sep)
+        path[d++] = '\\';
+    memcpy(path + d, name, n + 1);
+    return 1;
+}
+
+/* Tries name as typed and then in each PATH directory; 0 when a child ran, else the DOS
+ * error code of the last failure that was not "not found" (or 2 when nothing was found). */
+static int run_along_path(const char *name, struct exec_block *block)
+{
+    int code = dos_exec(name, block);
+    uint16_t env = env_segment();
+    int32_t at = env_find(env, "PATH");
+    char dir[PATH_MAX];
+    char path[PATH_MAX];
+    if (!not_found(code) || at < 0)
+        return code;
+    while (next_path_dir(env, &at, dir, sizeof dir) >= 0) {
+        if (dir[0] == 0 || !join_path(path, dir, name))
+            continue;
+        code = dos_exec(path, block);
+        if (!not_found(code))
+            return code;
+    }
+    return 2;
+}
+
+/* The child's exit code (INT 21h 4Dh, AL). */
+static int child_exit_code(void)
+{
+    union REGS r;
+    r.x.ax = 0x4D00;
+    int86(0x21, &r, &r);
+    return r.h.al;
+}
+
+int spawnvp(int mode, const char *path, char *const argv[])
+{
+    char tail[TAIL_MAX + 2];
+    struct exec_fcbs fcbs;
+    struct exec_block block;
+    if (mode != P_WAIT) {
+        errno = EINVAL;
+        return -1;
+    }
+    if (path == 0 || path[0] == 0) {
+        dos_set_error(2);
+        return -1;
+    }
+    if (!build_tail(tail, argv)) {
+        errno = E2BIG;
+        return -1;
+    }
+    memset(&fcbs, 0, sizeof fcbs);
+    parse_fcbs(tail, &fcbs);
+    uint16_t seg = dos_dataseg();
+    block.env = 0;
+    block.tail = MK_FP(seg, near_off(tail));
+    block.fcb1 = MK_FP(seg, near_off(fcbs.fcb1));
+    block.fcb2 = MK_FP(seg, near_off(fcbs.fcb2));
+    streams_flush_all();
+    int code = run_along_path(path, &block);
+    if (code != 0) {
+        dos_set_error(code);
+        return -1;
+    }
+    return child_exit_code();
+}

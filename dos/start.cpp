@@ -1,0 +1,100 @@
+/* From crt0 to main: the argument vector from the PSP and the environment, then exit. */
+#include <dos.h>
+#include <stdint.h>
+#include <stdlib.h>
+#include "rt.h"
+
+int main(int argc, char **argv);
+
+extern "C" {
+extern void (*__init_array_start[])(void);
+extern void (*__init_array_end[])(void);
+void dos_start(void) __attribute__((noreturn));
+}
+
+/* DOS gives at most 127 bytes of command tail after its length byte. */
+#define TAIL_MAX 127
+/* Words of a full tail, split at single blanks, plus argv[0] and the null entry. */
+#define ARGV_MAX (TAIL_MAX / 2 + 3)
+#define NAME_MAX 128
+
+/* Copies the program's path, which DOS 3 and later store after the environment strings, into
+ * name (size bytes); leaves name empty when DOS gives none. */
+static void copy_program_name(char *name, uint16_t size)
+{
+    uint16_t env = env_segment();
+    uint16_t i = 0;
+    name[0] = 0;
+    if (env == 0)
+        return;
+    while (i < 0x7FF0 && peekb(env, i) != 0) {
+        while (i < 0x7FF0 && peekb(env, i) != 0)
+            i++;
+        i++;
+    }
+    i++;
+    if (i >= 0x7FF0 || peek(env, i) == 0)
+        return;
+    i += 2;
+    for (uint16_t n = 0; n + 1 < size; n++) {
+        char c = (char)peekb(env, (uint16_t)(i + n));
+        name[n] = c;
+        name[n + 1] = 0;
+        if (c == 0)
+            break;
+    }
+}
+
+/* Copies the PSP command tail into tail (TAIL_MAX + 1 bytes), NUL-terminated. */
+static void copy_tail(char *tail)
+{
+    uint16_t psp = dos_psp();
+    uint16_t len = peekb(psp, 0x80);
+    uint16_t n = 0;
+    if (len > TAIL_MAX)
+        len = TAIL_MAX;
+    while (n < len) {
+        char c = (char)peekb(psp, (uint16_t)(0x81 + n));
+        if (c == '\r')
+            break;
+        tail[n++] = c;
+    }
+    tail[n] = 0;
+}
+
+/* Splits tail in place at blanks and tabs into argv from position 1; returns argc. */
+static int split_tail(char *tail, char **argv)
+{
+    int argc = 1;
+    char *p = tail;
+    for (;;) {
+        while (*p == ' ' || *p == '\t')
+            p++;
+        if (*p == 0)
+            break;
+        argv[argc++] = p;
+        while (*p != 0 && *p != ' ' && *p != '\t')
+            p++;
+        if (*p == 0)
+            break;
+        *p++ = 0;
+    }
+    argv[argc] = 0;
+    return argc;
+}
+
+void dos_start(void)
+{
+    /* On the main stack, not in BSS: they live as long as main does. */
+    char tail[TAIL_MAX + 1];
+    char name[NAME_MAX];
+    char *argv[ARGV_MAX];
+
+    for (void (**ctor)(void) = __init_array_start; ctor != __init_array_end; ctor++)
+        (*ctor)();
+    copy_program_name(name, sizeof name);
+    copy_tail(tail);
+    argv[0] = name;
+    int argc = split_tail(tail, argv);
+    exit(main(argc, argv));
+}

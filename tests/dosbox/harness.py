@@ -1,0 +1,324 @@
+"""Runs DOS programs in DOSBox, headless, and hands their files back to the test.
+
+A test builds one `DosRun`: it puts files into a scratch folder that DOSBox mounts as C:,
+lists the DOS commands to run (with their output redirected into files), runs DOSBox once
+and then reads what the programs wrote.  Several scenarios can share one run.
+
+    run = harness.DosRun("runtime")
+    run.put_file("RTTEST.COM", harness.dos_bin("RTTEST.COM"))
+    run.run_program("RTTEST printf", stdout="PRINTF.TXT", exit_code="PRINTF.RC")
+    run.run()
+    text = run.text("PRINTF.TXT")
+    code = run.exit_code("PRINTF.RC")
+
+DOSBox's own exit status says nothing about the programs, and its shell does not expand
+%ERRORLEVEL%; `run_program` records a program's exit code exactly with a ladder of
+IF ERRORLEVEL lines that writes the number into a file.
+
+Environment (set by CTest through add_dosbox_test): DOS_BIN_DIR (the built DOS programs),
+QR_SOURCE_DIR (the source tree), QR_FIXTURES_DIR (the shared fixtures).  QR_KEEP_SCRATCH=1
+keeps every scratch folder; a failed run keeps its folder anyway and names it.
+"""
+
+import os
+import shutil
+import subprocess
+import tempfile
+
+DEFAULT_TIME_LIMIT = 60
+# The batch file on C: that holds the run's commands.
+BATCH_NAME = "QRRUN.BAT"
+
+
+class DosBoxError(Exception):
+    """DOSBox did not finish in time or could not be started."""
+
+
+def _env_dir(name, fallback):
+    value = os.environ.get(name)
+    if value:
+        return value
+    if fallback is None:
+        raise DosBoxError(name + " is not set: run the test through CTest")
+    return fallback
+
+
+def source_dir():
+    """The source tree (QR_SOURCE_DIR, else two levels above this file)."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    return _env_dir("QR_SOURCE_DIR", os.path.normpath(os.path.join(here, "..", "..")))
+
+
+def dos_bin(name):
+    """Host path of a built DOS program, e.g. dos_bin("RTTEST.COM")."""
+    path = os.path.join(_env_dir("DOS_BIN_DIR", os.path.join(source_dir(), "build", "dos")),
+                        name)
+    if not os.path.isfile(path):
+        raise DosBoxError("DOS program not built: " + path)
+    return path
+
+
+def fixture(name):
+    """Host path of a shared fixture file (read-only: copy it into the run)."""
+    base = _env_dir("QR_FIXTURES_DIR",
+                    os.path.join(source_dir(), "..", "shared", "fixtures"))
+    return os.path.join(base, name)
+
+
+def errorlevel_ladder(dos_file):
+    """DOS lines that write the last program's exit code, in decimal, into dos_file.
+
+    IF ERRORLEVEL n is true for every code n or above, so exactly one of the lines
+    `IF ERRORLEVEL n IF NOT ERRORLEVEL n+1` fires.  The shell opens a line's redirection even
+    when its condition is false, hence the append (>>): the other lines add nothing."""
+    lines = ["IF EXIST %s DEL %s" % (dos_file, dos_file)]
+    for n in range(255):
+        lines.append("IF ERRORLEVEL %d IF NOT ERRORLEVEL %d ECHO %d>>%s" % (n, n + 1, n, dos_file))
+    lines.append("IF ERRORLEVEL 255 ECHO 255>>%s" % dos_file)
+    return lines
+
+
+# --- FAT12 floppy images ----------------------------------------------------------------------
+#
+# A folder that DOSBox mounts from the host has no hidden or system files and never fills up.
+# A floppy image has both: DOSBox's own FAT driver keeps the attributes and runs out of space.
+
+FLOPPY_SECTORS = 2880          # 1.44 MB: 512-byte sectors, one sector per cluster
+_RESERVED, _FAT_SECTORS, _ROOT_ENTRIES = 1, 9, 224
+_ROOT_SECTOR = _RESERVED + 2 * _FAT_SECTORS
+_DATA_SECTOR = _ROOT_SECTOR + _ROOT_ENTRIES * 32 // 512
+_CLUSTERS = FLOPPY_SECTORS - _DATA_SECTOR
+_DOS_DATE = ((2024 - 1980) << 9) | (1 << 5) | 1
+
+ATTR_READONLY, ATTR_HIDDEN, ATTR_SYSTEM, ATTR_DIRECTORY, ATTR_ARCHIVE = 1, 2, 4, 0x10, 0x20
+
+
+def _dos_name(name):
+    base, _, ext = name.upper().partition(".")
+    if not base or len(base) > 8 or len(ext) > 3:
+        raise ValueError("not an 8.3 name: " + name)
+    return (base.ljust(8) + ext.ljust(3)).encode("ascii")
+
+
+def _dir_entry(name11, attrib, cluster, size):
+    return (name11 + bytes([attrib]) + bytes(10) + (0).to_bytes(2, "little")
+            + _DOS_DATE.to_bytes(2, "little") + cluster.to_bytes(2, "little")
+            + size.to_bytes(4, "little"))
+
+
+def floppy_image(entries, free_bytes=None):
+    """A 1.44 MB FAT12 image (bytes) whose root holds entries: (name, data, attrib) with
+    data bytes for a file or None for an empty directory.  With free_bytes, a file FILL.BIN
+    takes all space but the clusters that free_bytes needs."""
+    entries = list(entries)
+    used = sum(max(1, -(-len(d) // 512)) if d is not None else 1 for _, d, _ in entries)
+    if free_bytes is not None:
+        fill = _CLUSTERS - used - max(0, -(-free_bytes // 512))
+        entries.append(("FILL.BIN", bytes(fill * 512), ATTR_ARCHIVE))
+    if len(entries) > _ROOT_ENTRIES:
+        raise ValueError("too many root entries")
+    image = bytearray(FLOPPY_SECTORS * 512)
+    boot = bytearray(512)
+    boot[0:3] = b"\xEB\x3C\x90"
+    boot[3:11] = b"QRTEST  "
+    fields = [(11, 2, 512), (13, 1, 1), (14, 2, _RESERVED), (16, 1, 2), (17, 2, _ROOT_ENTRIES),
+              (19, 2, FLOPPY_SECTORS), (21, 1, 0xF0), (22, 2, _FAT_SECTORS), (24, 2, 18),
+              (26, 2, 2), (38, 1, 0x29), (39, 4, 0x51525354)]
+    for offset, size, value in fields:
+        boot[offset:offset + size] = value.to_bytes(size, "little")
+    boot[43:62] = b"QRTEST     FAT12   "
+    boot[510:512] = b"\x55\xAA"
+    image[0:512] = boot
+    fat = bytearray(_FAT_SECTORS * 512)
+
+    def set_fat(n, value):
+        at = n * 3 // 2
+        if n & 1:
+            fat[at] = (fat[at] & 0x0F) | ((value << 4) & 0xF0)
+            fat[at + 1] = (value >> 4) & 0xFF
+        else:
+            fat[at] = value & 0xFF
+            fat[at + 1] = (fat[at + 1] & 0xF0) | ((value >> 8) & 0x0F)
+
+    set_fat(0, 0xFF0)
+    set_fat(1, 0xFFF)
+    root = bytearray()
+    cluster = 2
+    for name, data, attrib in entries:
+        if data is None:
+            attrib |= ATTR_DIRECTORY
+            content = (_dir_entry(b".          ", ATTR_DIRECTORY, cluster, 0)
+                       + _dir_entry(b"..         ", ATTR_DIRECTORY, 0, 0))
+            count, size = 1, 0
+        else:
+            content = data
+            count, size = -(-len(data) // 512), len(data)
+        first = cluster if count else 0
+        for i in range(count):
+            set_fat(cluster + i, cluster + i + 1 if i + 1 < count else 0xFFF)
+        at = (_DATA_SECTOR + cluster - 2) * 512
+        image[at:at + len(content)] = content
+        cluster += count
+        root += _dir_entry(_dos_name(name), attrib, first, size)
+    for copy in range(2):
+        at = (_RESERVED + copy * _FAT_SECTORS) * 512
+        image[at:at + len(fat)] = fat
+    at = _ROOT_SECTOR * 512
+    image[at:at + len(root)] = root
+    return bytes(image)
+
+
+class DosRun:
+    """One DOSBox session over a scratch folder mounted as C:."""
+
+    def __init__(self, name="dosbox", time_limit=DEFAULT_TIME_LIMIT):
+        self.name = name
+        self.time_limit = time_limit
+        self.scratch = tempfile.mkdtemp(prefix="qr-%s-" % name)
+        self.drive_c = os.path.join(self.scratch, "c")
+        self.home = os.path.join(self.scratch, "home")
+        os.mkdir(self.drive_c)
+        os.mkdir(self.home)
+        self.commands = []
+        self.mounts = []
+        self.config = {"cpu": {"cycles": "max"}, "mixer": {"nosound": "true"}}
+        self.log = ""
+
+    # --- building the run -------------------------------------------------------------
+
+    def host_path(self, dos_name):
+        """Host path of a C: file, e.g. host_path("BIN\\GAME.EXE")."""
+        return os.path.join(self.drive_c, *dos_name.replace("\\", "/").split("/"))
+
+    def put_file(self, dos_name, source):
+        """Copies host file source into C: as dos_name (folders are created)."""
+        dest = self.host_path(dos_name)
+        os.makedirs(os.path.dirname(dest), exist_ok=True)
+        shutil.copyfile(source, dest)
+        return dest
+
+    def put_bytes(self, dos_name, data):
+        """Writes data (bytes, or str taken as Latin-1) into C: as dos_name."""
+        if isinstance(data, str):
+            data = data.encode("latin-1")
+        dest = self.host_path(dos_name)
+        os.makedirs(os.path.dirname(dest), exist_ok=True)
+        with open(dest, "wb") as f:
+            f.write(data)
+        return dest
+
+    def make_dir(self, dos_name):
+        os.makedirs(self.host_path(dos_name), exist_ok=True)
+
+    def put_floppy(self, drive, entries, free_bytes=None):
+        """Makes a floppy image (see floppy_image) and mounts it as drive (A or B) before
+        the commands run."""
+        image = os.path.join(self.scratch, "drive_%s.img" % drive.lower())
+        with open(image, "wb") as f:
+            f.write(floppy_image(entries, free_bytes))
+        self.mounts.append('imgmount %s "%s" -t floppy' % (drive.lower(), image))
+
+    def set_config(self, section, key, value):
+        """Sets one DOSBox configuration entry, e.g. ("dos", "xms", "false")."""
+        self.config.setdefault(section, {})[key] = str(value)
+
+    def command(self, line):
+        """Appends one raw DOS command line (a shell built-in, a SET, a mount ...)."""
+        self.commands.append(line)
+
+    def run_program(self, command_line, stdout=None, exit_code=None):
+        """Appends a program run; its standard output goes into the C: file stdout and its
+        exit code (decimal) into the C: file exit_code when they are given."""
+        line = command_line
+        if stdout:
+            line += " > " + stdout
+        self.commands.append(line)
+        if exit_code:
+            self.commands.extend(errorlevel_ladder(exit_code))
+
+    # --- running ----------------------------------------------------------------------
+
+    def _write_config(self):
+        path = os.path.join(self.scratch, "dosbox.conf")
+        with open(path, "w") as f:
+            for section, entries in self.config.items():
+                f.write("[%s]\n" % section)
+                for key, value in entries.items():
+                    f.write("%s=%s\n" % (key, value))
+                f.write("\n")
+            # The autoexec section holds only a few KB: the commands go into a batch file.
+            f.write("[autoexec]\n")
+            f.write('mount c "%s"\n' % self.drive_c)
+            for line in self.mounts:
+                f.write(line + "\n")
+            f.write("c:\n")
+            f.write("call %s\n" % BATCH_NAME)
+            f.write("exit\n")
+        with open(self.host_path(BATCH_NAME), "wb") as f:
+            f.write("".join(line + "\r\n" for line in ["@echo off"] + self.commands)
+                    .encode("latin-1"))
+        return path
+
+    def run(self):
+        """Runs DOSBox over the listed commands; raises DosBoxError when it does not end
+        within the time limit."""
+        if shutil.which("dosbox") is None:
+            raise DosBoxError("dosbox is not installed (scripts/setup.sh installs it)")
+        conf = self._write_config()
+        env = dict(os.environ)
+        env.update({"HOME": self.home, "SDL_VIDEODRIVER": "dummy",
+                    "SDL_AUDIODRIVER": "dummy"})
+        try:
+            proc = subprocess.run(["dosbox", "-conf", conf, "-noconsole"], env=env,
+                                  cwd=self.scratch, stdout=subprocess.PIPE,
+                                  stderr=subprocess.STDOUT, timeout=self.time_limit)
+        except subprocess.TimeoutExpired as e:
+            self.log = (e.output or b"").decode("latin-1")
+            raise DosBoxError("DOSBox did not finish within %d s; scratch kept in %s\n%s"
+                              % (self.time_limit, self.scratch, self.log))
+        self.log = proc.stdout.decode("latin-1")
+        return self
+
+    # --- reading the results ----------------------------------------------------------
+
+    def find(self, dos_name):
+        """Host path of a C: file whatever the case DOS gave its name; None when absent."""
+        path = self.drive_c
+        for part in dos_name.replace("\\", "/").split("/"):
+            try:
+                entries = os.listdir(path)
+            except OSError:
+                return None
+            match = [e for e in entries if e.upper() == part.upper()]
+            if not match:
+                return None
+            path = os.path.join(path, match[0])
+        return path
+
+    def read(self, dos_name):
+        """The bytes of a C: file; raises AssertionError naming the scratch when absent."""
+        path = self.find(dos_name)
+        if path is None:
+            raise AssertionError("%s was not written (scratch kept in %s)\nDOSBox said:\n%s"
+                                 % (dos_name, self.keep(), self.log))
+        with open(path, "rb") as f:
+            return f.read()
+
+    def text(self, dos_name):
+        """A C: text file as str (Latin-1), CR LF turned into LF."""
+        return self.read(dos_name).decode("latin-1").replace("\r\n", "\n")
+
+    def exit_code(self, dos_name):
+        """The exit code that run_program recorded in dos_name."""
+        return int(self.read(dos_name).decode("latin-1").strip())
+
+    def keep(self):
+        """Keeps the scratch folder for a look after the test; returns its path."""
+        self._kept = True
+        return self.scratch
+
+    def cleanup(self):
+        """Removes the scratch folder unless it was kept or QR_KEEP_SCRATCH is set."""
+        if getattr(self, "_kept", False) or os.environ.get("QR_KEEP_SCRATCH") == "1":
+            return
+        shutil.rmtree(self.scratch, ignore_errors=True)
