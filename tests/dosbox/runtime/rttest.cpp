@@ -118,6 +118,7 @@ static int scenario_spawn(void)
     char *tail126[] = {(char *)"CHILD.COM", (char *)"child", (char *)"1", a126, 0};
     char *tail127[] = {(char *)"CHILD.COM", (char *)"child", (char *)"1", a127, 0};
     char *bare[] = {(char *)"X", 0};
+    char *tab[] = {(char *)"CHILD.COM", (char *)"child", (char *)"0", (char *)"a\t\tb", 0};
 
     spawn_case("path", "CHILD.COM", via_path);
     spawn_case("code0", "CHILD.COM", code0);
@@ -125,6 +126,7 @@ static int scenario_spawn(void)
     spawn_case("full path", "C:\\BIN\\CHILD.COM", code0);
     spawn_case("tail126", "CHILD.COM", tail126);
     spawn_case("tail127", "CHILD.COM", tail127);
+    spawn_case("tab", "CHILD.COM", tab);
     spawn_case("missing", "NOSUCH.COM", bare);
     spawn_case("no extension", "CHILD", bare);
     spawn_case("directory", "BIN", bare);
@@ -290,6 +292,10 @@ static int scenario_printf(void)
     printf("%%s [%s] [%5s] [%-5s] [%.2s] [%.5s]\n", "abc", "abc", "abc", "abc", "ab");
     printf("%%d [%d] [%d] [%d] [%d] [%i]\n", 0, 42, -42, INT_MIN, INT_MAX);
     printf("%%d width [%5d] [%-5d] [%05d] [%05d] [%+d] [% d] [%.3d]\n", 42, 42, 42, -42, 42, 42, 7);
+    /* C ignores '0' beside '-' and beside a precision; the compiler warns of both, hence the
+     * format through a variable. */
+    const char *ignored_zero = "%%d ignored zero [%-05d] [%05.3d]\n";
+    printf(ignored_zero, 42, 7);
     printf("%%u [%u] [%u]\n", 0u, 4294967295u);
     printf("%%lu [%lu] [%lu] [%10lu]\n", 0ul, 4294967295ul, 123456ul);
     printf("%%ld [%ld] [%ld]\n", -2147483647L - 1, 2147483647L);

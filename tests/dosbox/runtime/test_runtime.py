@@ -35,6 +35,8 @@ def setUpModule():
     run.put_bytes("EDGE.IN", EDGE)
     run.put_floppy("A", FLOPPY)
     run.put_floppy("B", [], free_bytes=2048)
+    # A variable whose name starts with the one looked up comes first.
+    run.command("SET QRTESTLONG=decoy")
     run.command("SET QRTEST=hello")
     run.command("SET PATH=C:\\NOWHERE;;C:\\BIN")
     run.run_program("RTTEST dirty")
@@ -133,12 +135,16 @@ class Spawn(unittest.TestCase):
         self.assertEqual(self.result("code255"), "rc=255 errno=0 doserrno=0")
         self.assertEqual(self.result("full path"), "rc=0 errno=0 doserrno=0")
 
+    def test_child_splits_its_tail_at_tabs_too(self):
+        self.assertIn("child argc=5 argv0=C:\\BIN\\CHILD.COM env=hello tail=13< child 0 a\\x09\\x09b>\n"
+                      "tab: rc=0 ", self.text)
+
     def test_tail_of_126_runs_and_127_fails_before_exec(self):
         tail = " child 1 " + "a" * 117
         self.assertEqual(len(tail), 126)
         self.assertIn("tail=126" + escaped(tail) + "\ntail126: rc=1 ", self.text)
         self.assertEqual(self.result("tail127"), "rc=-1 errno=20 doserrno=0")
-        self.assertEqual(self.text.count("child argc="), 6)
+        self.assertEqual(self.text.count("child argc="), 7)
 
     def test_programs_that_cannot_run(self):
         self.assertEqual(self.result("missing"), "rc=-1 errno=2 doserrno=2")
@@ -209,6 +215,8 @@ class Formatting(unittest.TestCase):
         ("%%s [%s] [%5s] [%-5s] [%.2s] [%.5s]", ("abc", "abc", "abc", "abc", "ab")),
         ("%%d [%d] [%d] [%d] [%d] [%i]", (0, 42, -42, -2 ** 31, 2 ** 31 - 1)),
         ("%%d width [%5d] [%-5d] [%05d] [%05d] [%+d] [% d] [%.3d]", (42, 42, 42, -42, 42, 42, 7)),
+        # Python keeps the zeros that C drops beside a precision: the expectation is literal.
+        ("%s", ("%d ignored zero [42   ] [  007]",)),
         ("%%u [%u] [%u]", (0, 4294967295)),
         ("%%lu [%lu] [%lu] [%10lu]", (0, 4294967295, 123456)),
         ("%%ld [%ld] [%ld]", (-2 ** 31, 2 ** 31 - 1)),
