@@ -3,10 +3,15 @@
  * program run after it finds them waiting, as if typed.
  *
  *   PUSHKEY [KEY ...]
+ *   PUSHKEY -peek
  *
  * KEY is one character (its ASCII code, scan code 0) or 0xHHHH (scan code in the high byte,
  * ASCII in the low byte).  Without arguments it pushes Enter (1C0Dh).  Exit status 0 when
  * every key went in, 1 on a malformed key, 2 when the buffer was full.
+ *
+ * With -peek it only tells whether a key is waiting, so that a test can see that a program
+ * took the key it was given: exit status 0 when the buffer is empty, 1 when a key waits (the
+ * key stays in the buffer).
  */
 #include <dos.h>
 #include <stdio.h>
@@ -41,8 +46,21 @@ static bool push_key(uint16_t word)
     return r.h.al == 0;
 }
 
+/* True when the BIOS buffer holds a key (INT 16h function 01h clears ZF then). */
+static bool key_waiting(void)
+{
+    union REGS r;
+    memset(&r, 0, sizeof r);
+    r.h.ah = 0x01;
+    int86(0x16, &r, &r);
+    return (r.x.flags & 0x40) == 0;
+}
+
 int main(int argc, char **argv)
 {
+    if (argc == 2 && stricmp(argv[1], "-peek") == 0) {
+        return key_waiting() ? 1 : 0;
+    }
     if (argc < 2) {
         return push_key(0x1C0D) ? 0 : 2;
     }
