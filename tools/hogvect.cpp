@@ -38,20 +38,21 @@ static int parse_vector(const char *text)
     return (int)v;
 }
 
-/* The far pointer that vector v gets in mode, or 1 when the mode cannot serve v. */
-static farptr_t owner_for(HogMode mode, int v)
+/* Sets *owner to the far pointer that vector v gets in mode; false when the mode cannot serve
+ * v (only 60h to 66h can be occupied). */
+static bool owner_for(HogMode mode, int v, farptr_t *owner)
 {
     uint16_t cs = dos_dataseg();
     if (mode == HOG_NULL) {
-        return 0;
+        *owner = 0;
+    } else if (mode == HOG_IRET) {
+        *owner = MK_FP(cs, (uint16_t)(uintptr_t)hog_iret);
+    } else if (v >= 0x60 && v <= 0x66) {
+        *owner = MK_FP(cs, (uint16_t)(uintptr_t)(hog_stubs + (v - 0x60)));
+    } else {
+        return false;
     }
-    if (mode == HOG_IRET) {
-        return MK_FP(cs, (uint16_t)(uintptr_t)hog_iret);
-    }
-    if (v < 0x60 || v > 0x66) {
-        return 1;
-    }
-    return MK_FP(cs, (uint16_t)(uintptr_t)(hog_stubs + (v - 0x60)));
+    return true;
 }
 
 /* Walks the command line: with really false it only checks it (false after a message when it
@@ -73,8 +74,8 @@ static bool apply(int argc, char **argv, bool really)
             continue;
         }
         int v = parse_vector(argv[i]);
-        farptr_t owner = v < 0 ? 1 : owner_for(mode, v);
-        if (owner == 1) {
+        farptr_t owner;
+        if (v < 0 || !owner_for(mode, v, &owner)) {
             printf("HOGVECT: bad vector \"%s\" (hexadecimal; 60 to 66 to occupy)\n", argv[i]);
             return false;
         }
