@@ -4,15 +4,36 @@
 #include <string.h>
 #include "rt.h"
 
-/* An environment block is at most 32 KB. */
-#define ENV_LIMIT 0x8000
-
 /* The copy that getenv returned last; the next call frees it. */
 static char *env_value;
 
 uint16_t env_segment(void)
 {
     return peek(dos_psp(), 0x2C);
+}
+
+uint16_t far_strlen(uint16_t seg, uint16_t off)
+{
+    uint32_t left;
+    asm volatile("pushw %%es\n\t"
+                 "movw %w2, %%es\n\t"
+                 "repne scasb\n\t"
+                 "popw %%es"
+                 : "=c"(left), "+D"(off)
+                 : "r"(seg), "a"(0), "0"(0xFFFF)
+                 : "memory", "cc");
+    return (uint16_t)(0xFFFE - (uint16_t)left);
+}
+
+void far_copy(void *dst, uint16_t seg, uint16_t off, uint16_t n)
+{
+    asm volatile("pushw %%ds\n\t"
+                 "movw %w3, %%ds\n\t"
+                 "rep movsb\n\t"
+                 "popw %%ds"
+                 : "+D"(dst), "+S"(off), "+c"(n)
+                 : "r"(seg)
+                 : "memory");
 }
 
 /* Whether the string at env:i starts with name followed by '='. */
@@ -28,14 +49,12 @@ static int env_name_matches(uint16_t env, uint16_t i, const char *name)
 int32_t env_find(uint16_t env, const char *name)
 {
     uint16_t i = 0;
-    if (env == 0 || *name == 0)
+    if (env == 0)
         return -1;
-    while (i < ENV_LIMIT && peekb(env, i) != 0) {
+    while (peekb(env, i) != 0) {
         if (env_name_matches(env, i, name))
             return i + strlen(name) + 1;
-        while (i < ENV_LIMIT && peekb(env, i) != 0)
-            i++;
-        i++;
+        i = (uint16_t)(i + far_strlen(env, i) + 1);
     }
     return -1;
 }
@@ -46,18 +65,13 @@ char *getenv(const char *name)
 {
     uint16_t env = env_segment();
     int32_t at = env_find(env, name);
-    uint16_t len = 0;
     free(env_value);
     env_value = 0;
     if (at < 0)
         return 0;
-    while (at + len < ENV_LIMIT && peekb(env, (uint16_t)(at + len)) != 0)
-        len++;
+    uint16_t len = far_strlen(env, (uint16_t)at);
     env_value = (char *)malloc(len + 1);
-    if (env_value == 0)
-        return 0;
-    for (uint16_t n = 0; n < len; n++)
-        env_value[n] = (char)peekb(env, (uint16_t)(at + n));
-    env_value[len] = 0;
+    if (env_value != 0)
+        far_copy(env_value, env, (uint16_t)at, (uint16_t)(len + 1));
     return env_value;
 }

@@ -1,6 +1,7 @@
-/* The printf family.  Conversions: d i u x X o c s %, with the flags '-', '0', '+' and blank,
- * a width and a precision (either may be '*'), and the length letters h and l (int and long
- * are both 32 bits here).  An unknown conversion is written out as it stands. */
+/* The printf family.  Conversions: d i u x X c s %, with the flags '-' and '0', a width, a
+ * precision for s, and the length letters l and h, which change nothing: int and long are
+ * both 32 bits here and a short argument arrives widened with its value intact.  An unknown
+ * conversion is written out as it stands. */
 #include <limits.h>
 #include <stdarg.h>
 #include <stdint.h>
@@ -13,11 +14,6 @@ struct sink {
     size_t room;
     int count; /* characters produced, written or not */
 };
-
-#define FLAG_LEFT  1
-#define FLAG_ZERO  2
-#define FLAG_PLUS  4
-#define FLAG_BLANK 8
 
 /* One character out; a full buffer just stops taking them. */
 static void emit(struct sink *o, char c)
@@ -38,135 +34,97 @@ static void emit_repeat(struct sink *o, char c, int n)
         emit(o, c);
 }
 
-/* Writes len bytes of s padded with blanks to width, on the right when left-justified. */
-static void emit_field(struct sink *o, const char *s, int len, int width, int flags)
+/* Writes the digits of value in base (16: letters in the case of the letter digit a or A)
+ * backwards from end; returns where they begin. */
+static char *digits_of(uint32_t value, unsigned base, char a, char *end)
 {
-    if (!(flags & FLAG_LEFT))
-        emit_repeat(o, ' ', width - len);
-    for (int i = 0; i < len; i++)
-        emit(o, s[i]);
-    if (flags & FLAG_LEFT)
-        emit_repeat(o, ' ', width - len);
-}
-
-/* Writes a number: its sign or blank (sign, may be 0), at least precision digits (or, with
- * the '0' flag and no precision, zeros up to the width), padded to width. */
-static void emit_number(struct sink *o, uint32_t value, unsigned base, int upper, char sign,
-                        int width, int precision, int flags)
-{
-    char digits[12];
-    int n = 0;
-    const char *set = upper ? "0123456789ABCDEF" : "0123456789abcdef";
-    if (value != 0 || precision != 0) {
-        do {
-            digits[n++] = set[value % base];
-            value /= base;
-        } while (value != 0);
-    }
-    int zeros = precision > n ? precision - n : 0;
-    int body = (sign != 0) + zeros + n;
-    if ((flags & (FLAG_ZERO | FLAG_LEFT)) == FLAG_ZERO && precision < 0 && width > body) {
-        zeros += width - body;
-        body = width;
-    }
-    if (!(flags & FLAG_LEFT))
-        emit_repeat(o, ' ', width - body);
-    if (sign != 0)
-        emit(o, sign);
-    emit_repeat(o, '0', zeros);
-    while (n > 0)
-        emit(o, digits[--n]);
-    if (flags & FLAG_LEFT)
-        emit_repeat(o, ' ', width - body);
-}
-
-/* Reads a decimal count at *fmt, or takes it from the arguments for '*'. */
-static int read_count(const char **fmt, va_list *ap)
-{
-    int n = 0;
-    if (**fmt == '*') {
-        (*fmt)++;
-        return va_arg(*ap, int);
-    }
-    while (**fmt >= '0' && **fmt <= '9')
-        n = n * 10 + (*(*fmt)++ - '0');
-    return n;
+    do {
+        unsigned d = value % base;
+        *--end = (char)(d < 10 ? '0' + d : a + d - 10);
+        value /= base;
+    } while (value != 0);
+    return end;
 }
 
 /* Formats fmt with the arguments into o; returns the characters produced. */
 static int format(struct sink *o, const char *fmt, va_list ap)
 {
-    va_list args;
-    va_copy(args, ap);
-    while (*fmt != 0) {
-        if (*fmt != '%') {
-            emit(o, *fmt++);
+    char text[12]; /* a 32-bit number in decimal with its sign, or one character */
+    char *const end = text + sizeof text;
+    char c;
+    while ((c = *fmt++) != 0) {
+        if (c != '%') {
+            emit(o, c);
             continue;
         }
-        const char *start = fmt++;
-        int flags = 0;
+        const char *start = fmt - 1;
+        int left = 0;
+        char pad = ' ';
         for (;; fmt++) {
             if (*fmt == '-')
-                flags |= FLAG_LEFT;
+                left = 1;
             else if (*fmt == '0')
-                flags |= FLAG_ZERO;
-            else if (*fmt == '+')
-                flags |= FLAG_PLUS;
-            else if (*fmt == ' ')
-                flags |= FLAG_BLANK;
+                pad = '0';
             else
                 break;
         }
-        int width = read_count(&fmt, &args);
-        if (width < 0) {
-            flags |= FLAG_LEFT;
-            width = -width;
-        }
+        int width = 0;
+        while (*fmt >= '0' && *fmt <= '9')
+            width = width * 10 + (*fmt++ - '0');
         int precision = -1;
         if (*fmt == '.') {
-            fmt++;
-            precision = read_count(&fmt, &args);
+            precision = 0;
+            while (*++fmt >= '0' && *fmt <= '9')
+                precision = precision * 10 + (*fmt - '0');
         }
-        int is_short = 0;
-        while (*fmt == 'h' || *fmt == 'l') {
-            is_short = *fmt == 'h';
+        while (*fmt == 'l' || *fmt == 'h')
             fmt++;
-        }
-        char conv = *fmt;
-        if (conv != 0)
+        const char *s = text;
+        int len = 1;
+        c = *fmt;
+        if (c != 0)
             fmt++;
-        if (conv == 'd' || conv == 'i') {
-            int32_t v = va_arg(args, int32_t);
-            if (is_short)
-                v = (int16_t)v;
-            char sign = v < 0 ? '-' : (flags & FLAG_PLUS) ? '+' : (flags & FLAG_BLANK) ? ' ' : 0;
-            uint32_t magnitude = v < 0 ? 0 - (uint32_t)v : (uint32_t)v;
-            emit_number(o, magnitude, 10, 0, sign, width, precision, flags);
-        } else if (conv == 'u' || conv == 'x' || conv == 'X' || conv == 'o') {
-            uint32_t v = va_arg(args, uint32_t);
-            if (is_short)
-                v = (uint16_t)v;
-            unsigned base = conv == 'u' ? 10 : conv == 'o' ? 8 : 16;
-            emit_number(o, v, base, conv == 'X', 0, width, precision, flags);
-        } else if (conv == 'c') {
-            char c = (char)va_arg(args, int);
-            emit_field(o, &c, 1, width, flags);
-        } else if (conv == 's') {
-            const char *s = va_arg(args, const char *);
-            int len = 0;
+        if (c == 'd' || c == 'i') {
+            int32_t v = va_arg(ap, int32_t);
+            char *p = digits_of(v < 0 ? 0 - (uint32_t)v : (uint32_t)v, 10, 'a', end);
+            if (v < 0)
+                *--p = '-';
+            s = p;
+            len = (int)(end - p);
+        } else if (c == 'u' || c == 'x' || c == 'X') {
+            s = digits_of(va_arg(ap, uint32_t), c == 'u' ? 10 : 16, c == 'X' ? 'A' : 'a', end);
+            len = (int)(end - s);
+        } else if (c == 'c') {
+            text[0] = (char)va_arg(ap, int);
+        } else if (c == 's') {
+            s = va_arg(ap, const char *);
             if (s == 0)
                 s = "(null)";
-            while (s[len] != 0 && (precision < 0 || len < precision))
-                len++;
-            emit_field(o, s, len, width, flags);
-        } else if (conv == '%') {
-            emit(o, '%');
+            pad = ' ';
+            for (len = 0; s[len] != 0 && (precision < 0 || len < precision); len++) {
+            }
+        } else if (c == '%') {
+            text[0] = '%';
         } else {
-            while (start < fmt)
-                emit(o, *start++);
+            s = start;
+            len = (int)(fmt - start);
+            width = 0;
         }
+        if (left) {
+            pad = ' ';
+        } else if (pad == '0' && *s == '-') {
+            /* Zeros go between the sign and the digits. */
+            emit(o, *s++);
+            len--;
+            width--;
+        }
+        if (!left)
+            emit_repeat(o, pad, width - len);
+        for (int i = 0; i < len; i++)
+            emit(o, s[i]);
+        if (left)
+            emit_repeat(o, ' ', width - len);
     }
-    va_end(args);
     return o->count;
 }
 

@@ -21,6 +21,12 @@ int32_t env_find(uint16_t env, const char *name);
 /* The environment segment from the PSP; 0 when DOS gave none. */
 uint16_t env_segment(void);
 
+/* Length of the NUL-terminated string at seg:off. */
+uint16_t far_strlen(uint16_t seg, uint16_t off);
+
+/* Copies n bytes from seg:off to the near dst. */
+void far_copy(void *dst, uint16_t seg, uint16_t off, uint16_t n);
+
 /* Writes out every output stream's pending bytes; used before a child runs and at exit. */
 void streams_flush_all(void);
 

@@ -9,6 +9,8 @@
 #define TAIL_MAX 126
 /* Longest path that a PATH directory and the name may make together, with the NUL. */
 #define PATH_MAX 128
+/* The part of PATH that is searched; COMMAND.COM's own line limit keeps PATH shorter. */
+#define PATH_LIST_MAX 256
 
 /* The EXEC parameter block of INT 21h 4B00h. */
 struct exec_block {
@@ -62,29 +64,6 @@ static int not_found(int code)
     return code == 2 || code == 3;
 }
 
-/* Copies the PATH entry at env:*at (up to ';' or the end) into dir, moving *at past it;
- * returns its length, or -1 when no entry is left.  An overlong entry comes back empty. */
-static int next_path_dir(uint16_t env, int32_t *at, char *dir, uint16_t size)
-{
-    uint16_t n = 0;
-    int overlong = 0;
-    uint8_t c = peekb(env, (uint16_t)*at);
-    if (c == 0)
-        return -1;
-    for (; c != 0 && c != ';'; c = peekb(env, (uint16_t)++ * at)) {
-        if (n + 1 < size)
-            dir[n++] = (char)c;
-        else
-            overlong = 1;
-    }
-    if (c == ';')
-        ++*at;
-    if (overlong)
-        n = 0;
-    dir[n] = 0;
-    return n;
-}
-
 /* Joins dir and name into path with one '\' between them when dir needs it; 0 when the
  * result would not fit PATH_MAX. */
 static int join_path(char *path, const char *dir, const char *name)
@@ -102,22 +81,32 @@ static int join_path(char *path, const char *dir, const char *name)
 }
 
 /* Tries name as typed and then in each PATH directory; 0 when a child ran, else the DOS
- * error code of the last failure that was not "not found" (or 2 when nothing was found). */
+ * error code of the first failure that was not "not found" (2 when nothing was found). */
 static int run_along_path(const char *name, struct exec_block *block)
 {
     int code = dos_exec(name, block);
     uint16_t env = env_segment();
     int32_t at = env_find(env, "PATH");
-    char dir[PATH_MAX];
+    char dirs[PATH_LIST_MAX];
     char path[PATH_MAX];
     if (!not_found(code) || at < 0)
         return code;
-    while (next_path_dir(env, &at, dir, sizeof dir) >= 0) {
-        if (dir[0] == 0 || !join_path(path, dir, name))
-            continue;
-        code = dos_exec(path, block);
-        if (!not_found(code))
-            return code;
+    uint16_t len = far_strlen(env, (uint16_t)at);
+    if (len >= sizeof dirs)
+        len = sizeof dirs - 1;
+    far_copy(dirs, env, (uint16_t)at, len);
+    dirs[len] = 0;
+    for (char *dir = dirs; *dir != 0;) {
+        char *end = strchr(dir, ';');
+        char *next = end != 0 ? end + 1 : dir + strlen(dir);
+        if (end != 0)
+            *end = 0;
+        if (*dir != 0 && join_path(path, dir, name)) {
+            code = dos_exec(path, block);
+            if (!not_found(code))
+                return code;
+        }
+        dir = next;
     }
     return 2;
 }

@@ -2,6 +2,7 @@
 #include <dos.h>
 #include <stdint.h>
 #include <stdlib.h>
+#include <string.h>
 #include "rt.h"
 
 int main(int argc, char **argv);
@@ -18,31 +19,30 @@ void dos_start(void) __attribute__((noreturn));
 #define ARGV_MAX (TAIL_MAX / 2 + 3)
 #define NAME_MAX 128
 
+/* Offset of the program's path that DOS 3 and later store after the environment strings, or
+ * -1 when there is none. */
+static int32_t env_program_name(uint16_t env)
+{
+    uint16_t i = 0;
+    if (env == 0)
+        return -1;
+    while (peekb(env, i) != 0)
+        i = (uint16_t)(i + far_strlen(env, i) + 1);
+    /* The terminating empty string, then a word count that DOS 3 and later set to 1. */
+    return peek(env, (uint16_t)(i + 1)) == 0 ? -1 : i + 3;
+}
+
 /* Copies the program's path, which DOS 3 and later store after the environment strings, into
- * name (size bytes); leaves name empty when DOS gives none. */
+ * name (size bytes, cut to fit); leaves name empty when DOS gives none. */
 static void copy_program_name(char *name, uint16_t size)
 {
     uint16_t env = env_segment();
-    uint16_t i = 0;
-    name[0] = 0;
-    if (env == 0)
-        return;
-    while (i < 0x7FF0 && peekb(env, i) != 0) {
-        while (i < 0x7FF0 && peekb(env, i) != 0)
-            i++;
-        i++;
-    }
-    i++;
-    if (i >= 0x7FF0 || peek(env, i) == 0)
-        return;
-    i += 2;
-    for (uint16_t n = 0; n + 1 < size; n++) {
-        char c = (char)peekb(env, (uint16_t)(i + n));
-        name[n] = c;
-        name[n + 1] = 0;
-        if (c == 0)
-            break;
-    }
+    int32_t at = env_program_name(env);
+    uint16_t len = at < 0 ? 0 : far_strlen(env, (uint16_t)at);
+    if (len >= size)
+        len = (uint16_t)(size - 1);
+    far_copy(name, env, (uint16_t)at, len);
+    name[len] = 0;
 }
 
 /* Copies the PSP command tail into tail (TAIL_MAX + 1 bytes), NUL-terminated. */
@@ -50,16 +50,13 @@ static void copy_tail(char *tail)
 {
     uint16_t psp = dos_psp();
     uint16_t len = peekb(psp, 0x80);
-    uint16_t n = 0;
     if (len > TAIL_MAX)
         len = TAIL_MAX;
-    while (n < len) {
-        char c = (char)peekb(psp, (uint16_t)(0x81 + n));
-        if (c == '\r')
-            break;
-        tail[n++] = c;
-    }
-    tail[n] = 0;
+    far_copy(tail, psp, 0x81, len);
+    tail[len] = 0;
+    char *cr = strchr(tail, '\r');
+    if (cr != 0)
+        *cr = 0;
 }
 
 /* Splits tail in place at blanks and tabs into argv from position 1; returns argc. */

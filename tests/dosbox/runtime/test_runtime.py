@@ -214,18 +214,15 @@ class Formatting(unittest.TestCase):
     PRINTF = [
         ("%%s [%s] [%5s] [%-5s] [%.2s] [%.5s]", ("abc", "abc", "abc", "abc", "ab")),
         ("%%d [%d] [%d] [%d] [%d] [%i]", (0, 42, -42, -2 ** 31, 2 ** 31 - 1)),
-        ("%%d width [%5d] [%-5d] [%05d] [%05d] [%+d] [% d] [%.3d]", (42, 42, 42, -42, 42, 42, 7)),
-        # Python keeps the zeros that C drops beside a precision: the expectation is literal.
-        ("%s", ("%d ignored zero [42   ] [  007]",)),
+        ("%%d width [%5d] [%-5d] [%05d] [%05d] [%3d]", (42, 42, 42, -42, 12345)),
+        ("%%d ignored zero [%-05d] unknown [%%q] [%%5q]", (42,)),
         ("%%u [%u] [%u]", (0, 4294967295)),
         ("%%lu [%lu] [%lu] [%10lu]", (0, 4294967295, 123456)),
         ("%%ld [%ld] [%ld]", (-2 ** 31, 2 ** 31 - 1)),
         ("%%x [%x] [%X] [%lx] [%04x] [%x]", (0xbeef, 0xbeef, 0xdeadbeef, 0xa, 0)),
-        ("%%o [%o]", (8,)),
         ("%%c [%c] [%3c] [%-3c]", ("q", "r", "s")),
         ("%%%% [%%]", ()),
-        ("%%* [%*d] [%-*d] [%.*s]", (4, 1, 4, 2, 2, "xyz")),
-        ("%%h [%hd] [%hu] [%hx]", (70000 - 65536, 70000 - 65536, 0x2345)),
+        ("%%h [%hd] [%hu] [%hx]", (-2, 65535, 0xbeef)),
     ]
 
     def test_printf_conversions(self):
