@@ -1,0 +1,212 @@
+#!/usr/bin/env python3
+"""Prints what a player pays for Quillrun: conventional memory, handler cost, file size.
+
+    bench/run_bench.py [--build-dir DIR]      (scripts/bench.sh builds first, then runs this)
+
+Memory: one DOSBox run starts the stand-in game GAME.COM directly and through QUILLRUN.COM and
+compares the largest free block each one sees; MCBWALK.COM, started the same two ways, lists
+the memory control blocks, which splits what Quillrun keeps into its environment and its
+program block, and the linked ELF splits the program block into PSP, code, data, heap and stack.
+Handler: handler_cost runs QUILLRUN.COM's handler under the unicorn emulator and counts the
+instructions executed in Quillrun's own code per input request (the mouse driver, played by
+the harness, is not counted) and the deepest use of the private stack.
+"""
+
+import argparse
+import os
+import re
+import struct
+import subprocess
+import sys
+
+TARGET_LOST_BYTES = 12288
+TARGET_INSTRUCTIONS = 150
+TARGET_PRIVATE_STACK = 512
+PARAGRAPH = 16
+PSP_BYTES = 256
+
+
+def elf_sections_and_symbols(path):
+    """({section name: size}, {symbol name: value}) of a 32-bit little-endian ELF file."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:4] != b"\x7fELF" or data[4] != 1 or data[5] != 1:
+        raise SystemExit("%s is not a 32-bit little-endian ELF file" % path)
+    shoff, = struct.unpack_from("<I", data, 0x20)
+    shentsize, shnum, shstrndx = struct.unpack_from("<HHH", data, 0x2E)
+    headers = [struct.unpack_from("<IIIIIIIIII", data, shoff + i * shentsize)
+               for i in range(shnum)]
+
+    def string(table, offset):
+        start = headers[table][4] + offset
+        return data[start:data.index(b"\0", start)].decode("latin-1")
+
+    sections, symbols = {}, {}
+    for h in headers:
+        sections[string(shstrndx, h[0])] = h[5]
+        if h[1] == 2:  # SHT_SYMTAB
+            for at in range(h[4], h[4] + h[5], 16):
+                name, value = struct.unpack_from("<II", data, at)
+                if name:
+                    symbols[string(h[6], name)] = value
+    return sections, symbols
+
+
+def run_handler_cost(build_dir):
+    """The "key value" lines of handler_cost as a dict; routine lines under "routines"."""
+    program = os.path.join(build_dir, "bench", "handler_cost")
+    out = subprocess.run([program], check=True, stdout=subprocess.PIPE, text=True).stdout
+    figures = {"routines": []}
+    for line in out.splitlines():
+        words = line.split()
+        if words[0] == "routine":
+            figures["routines"].append((words[1], float(words[2])))
+        else:
+            figures[words[0]] = float(words[1])
+    return figures
+
+
+def parse_walk(text):
+    """MCBWALK's output: (the psp line's fields, [(mcb, owner, paragraphs, name)], largest)."""
+    psp = largest = None
+    blocks = []
+    for line in text.splitlines():
+        words = line.split()
+        if not words:
+            continue
+        if words[0] == "psp":
+            psp = {words[i]: int(words[i + 1], 16) for i in range(0, len(words), 2)}
+        elif words[0] == "mcb":
+            blocks.append((int(words[1], 16), int(words[4], 16), int(words[6]), words[8]))
+        elif words[0] == "largest":
+            largest = int(words[1]) * PARAGRAPH
+    if psp is None or largest is None:
+        raise SystemExit("MCBWALK gave no chain:\n" + text)
+    return psp, blocks, largest
+
+
+def largest_seen(text):
+    """The bytes of GAME.COM's "Largest free block" line."""
+    m = re.search(r"Largest free block: \d+ paragraphs = (\d+) bytes", text)
+    if m is None:
+        raise SystemExit("GAME.COM printed no free memory:\n" + text)
+    return int(m.group(1))
+
+
+def run_dosbox(build_dir, source_dir):
+    """One DOSBox session: the game and the walker, each started directly and through
+    Quillrun.  Returns the four outputs."""
+    sys.path.insert(0, os.path.join(source_dir, "tests", "dosbox"))
+    os.environ["DOS_BIN_DIR"] = os.path.join(build_dir, "dos")
+    import harness
+
+    run = harness.DosRun("bench")
+    for name in ("QUILLRUN.COM", "GAME.COM", "MCBWALK.COM"):
+        run.put_file(name, harness.dos_bin(name))
+    run.run_program("GAME -mem", stdout="DIRECT.TXT")
+    run.run_program("QUILLRUN -launch GAME.COM -mem", stdout="VIA.TXT")
+    run.run_program("MCBWALK", stdout="WALKD.TXT")
+    run.run_program("QUILLRUN -launch MCBWALK.COM", stdout="WALKQ.TXT")
+    run.run()
+    outputs = [run.text(name) for name in ("DIRECT.TXT", "VIA.TXT", "WALKD.TXT", "WALKQ.TXT")]
+    run.cleanup()
+    return outputs
+
+
+def memory_figures(build_dir, source_dir):
+    direct, via, walk_direct, walk_via = run_dosbox(build_dir, source_dir)
+    figures = {"direct": largest_seen(direct), "via": largest_seen(via)}
+    psp, blocks, _ = parse_walk(walk_via)
+    launcher = psp["parent"]
+    own = [b for b in blocks if b[1] == launcher]
+    figures["env_block"] = sum((b[2] + 1) * PARAGRAPH for b in own if b[0] == psp["parent_env"] - 1)
+    figures["program_block"] = sum((b[2] + 1) * PARAGRAPH for b in own if b[0] == launcher - 1)
+    figures["other_blocks"] = sum((b[2] + 1) * PARAGRAPH for b in own
+                                  if b[0] not in (launcher - 1, psp["parent_env"] - 1))
+    figures["walk_lost"] = parse_walk(walk_direct)[2] - parse_walk(walk_via)[2]
+
+    sections, symbols = elf_sections_and_symbols(os.path.join(build_dir, "dos", "QUILLRUN.elf"))
+    figures["code"] = sections.get(".text", 0)
+    figures["rodata"] = sections.get(".rodata", 0)
+    figures["data"] = sections.get(".data", 0)
+    figures["bss"] = symbols["__bss_end"] - symbols["__bss_start"]
+    figures["heap"] = symbols["__heap_end"] - symbols["__heap_start"]
+    figures["stack"] = symbols["__stack_top"] - symbols["__heap_end"]
+    figures["image"] = symbols["__image_paragraphs"] * PARAGRAPH
+    return figures
+
+
+def verdict(value, target):
+    return "met" if value <= target else "MISSED by %d" % (value - target)
+
+
+def print_table(build_dir, mem, cost):
+    rows = []
+
+    def row(label, value, note=""):
+        rows.append(("  %-52s %8s  %s" % (label, value, note)).rstrip())
+
+    lost = mem["direct"] - mem["via"]
+    print("Quillrun: what a player pays (build %s)" % build_dir)
+    print()
+    print("Conventional memory, DOSBox, one run                         bytes")
+    row("largest free block, GAME.COM started directly", mem["direct"])
+    row("largest free block, GAME.COM through Quillrun", mem["via"])
+    row("lost by the game", lost, "target <= %d: %s" % (TARGET_LOST_BYTES,
+                                                        verdict(lost, TARGET_LOST_BYTES)))
+    row("  Quillrun's environment block, MCB included", mem["env_block"])
+    row("  Quillrun's program block, MCB included", mem["program_block"])
+    if mem["other_blocks"]:
+        row("  other blocks Quillrun owns", mem["other_blocks"])
+    row("  (the same two ways by MCBWALK.COM: lost)", mem["walk_lost"])
+    print("\n".join(rows))
+    rows.clear()
+    print()
+    print("Quillrun's program block (QUILLRUN.elf and its MCB)          bytes")
+    padding = mem["program_block"] - PARAGRAPH - PSP_BYTES - mem["code"] - mem["rodata"] - \
+        mem["data"] - mem["bss"] - mem["heap"] - mem["stack"]
+    row("MCB", PARAGRAPH)
+    row("PSP", PSP_BYTES)
+    row("code (.text)", mem["code"])
+    row("data (.rodata %d, .data %d, .bss %d)" % (mem["rodata"], mem["data"], mem["bss"]),
+        mem["rodata"] + mem["data"] + mem["bss"])
+    row("heap (the handler's stack and its block header)", mem["heap"])
+    row("main stack", mem["stack"])
+    row("alignment to paragraphs", padding)
+    row("total: the image start-up keeps, plus its MCB", mem["image"] + PARAGRAPH,
+        "" if mem["image"] + PARAGRAPH == mem["program_block"] else "(MCB chain says %d)"
+        % mem["program_block"])
+    print("\n".join(rows))
+    rows.clear()
+    print()
+    instructions = int(cost["own_instructions_max"])
+    high_water = int(cost["private_stack_high_water"])
+    print("The handler, per input request (unicorn, %d requests)" % cost["requests"])
+    row("own instructions, the driver's excluded (most)", instructions,
+        "target <= %d: %s" % (TARGET_INSTRUCTIONS, verdict(instructions, TARGET_INSTRUCTIONS)))
+    for name, count in cost["routines"]:
+        row("  %s" % name, "%g" % count)
+    row("own instructions with a command other than 1", int(cost["own_instructions_other_command"]))
+    row("private stack high-water mark, bytes (of %d)" % cost["private_stack_size"], high_water,
+        "target <= %d: %s" % (TARGET_PRIVATE_STACK, verdict(high_water, TARGET_PRIVATE_STACK)))
+    print("\n".join(rows))
+    rows.clear()
+    print()
+    row("QUILLRUN.COM, bytes", int(cost["com_size"]))
+    print("\n".join(rows))
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    source_dir = os.path.dirname(here)
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build-dir", default=os.path.join(source_dir, "build"))
+    args = parser.parse_args()
+    build_dir = os.path.abspath(args.build_dir)
+    cost = run_handler_cost(build_dir)
+    mem = memory_figures(build_dir, source_dir)
+    print_table(build_dir, mem, cost)
+
+
+if __name__ == "__main__":
+    main()
