@@ -1,5 +1,9 @@
 /* Console and file streams over DOS handles.  Text mode ("rt", "wt") turns CR LF on disk into
- * LF in memory and back; binary mode ("rb", "wb") passes bytes through. */
+ * LF in memory and back; binary mode ("rb", "wb") passes bytes through.  A lone CR is kept and
+ * Ctrl-Z is an ordinary byte.  An open file's 512-byte buffer is a heap block (malloc's
+ * bookkeeping adds 4 bytes), given back by fclose; when the heap has no room the file still
+ * works, a byte per DOS call.  stdout is flushed at every LF, stderr at every byte; exit and
+ * spawnvp flush everything first. */
 #ifndef QR_STDIO_H
 #define QR_STDIO_H
 #include <stddef.h>
