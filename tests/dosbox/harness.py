@@ -109,7 +109,14 @@ def _dir_entry(name11, attrib, cluster, size):
 def floppy_image(entries, free_bytes=None):
     """A 1.44 MB FAT12 image (bytes) whose root holds entries: (name, data, attrib) with
     data bytes for a file or None for an empty directory.  With free_bytes, a file FILL.BIN
-    takes all space but the clusters that free_bytes needs."""
+    takes all space but the clusters that free_bytes needs.
+
+    free_bytes must leave at least one cluster: DOSBox 0.74 does not check that a file's first
+    cluster can be allocated, and a write to an empty file on a disk without a free cluster
+    "succeeds" into cluster 0, over the root directory.  With one free cluster, a write that
+    needs more comes back short, as DOS reports a full disk."""
+    if free_bytes is not None and free_bytes < 1:
+        raise ValueError("free_bytes must be at least 1 (DOSBox cannot fill a disk to 0)")
     entries = list(entries)
     used = sum(max(1, -(-len(d) // 512)) if d is not None else 1 for _, d, _ in entries)
     if free_bytes is not None:
