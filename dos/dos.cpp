@@ -10,8 +10,8 @@ static farptr_t int21_es_bx(uint16_t ax)
                  "int $0x21\n\t"
                  "movw %%es, %w0\n\t"
                  "popw %%es"
-                 : "=r"(seg), "=b"(off)
-                 : "a"(ax)
+                 : "=r"(seg), "=b"(off), "+a"(ax)
+                 :
                  : "memory");
     return MK_FP(seg, off);
 }
@@ -23,8 +23,8 @@ static void int21_ds_dx(uint16_t ax, farptr_t p)
                  "movw %%bx, %%ds\n\t"
                  "int $0x21\n\t"
                  "popw %%ds"
-                 :
-                 : "a"(ax), "b"(FP_SEG(p)), "d"(FP_OFF(p))
+                 : "+a"(ax)
+                 : "b"(FP_SEG(p)), "d"(FP_OFF(p))
                  : "memory");
 }
 
