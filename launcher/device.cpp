@@ -39,8 +39,10 @@ void FindCFG(void)
 int16_t translate_gamefunc_str(const char *gamefunc)
 {
     char name[100];
-    /* A name is compared as the configuration reader gives it back: cut to 99 characters. */
-    for (int16_t k = 0; k >= 0; k++) {
+    /* A name is compared as the configuration reader gives it back: cut to 99 characters.
+     * A position the game cannot take as a code would abort it at start-up, or, cut to a
+     * byte, give the button another function: such a name counts as not found. */
+    for (int16_t k = 0; k < GAMEFUNC_CODES; k++) {
         if (ini_getkey("KeyDefinitions", k, name, sizeof name, inifile) <= 0)
             break;
         if (strncmp(name, gamefunc, sizeof name - 1) == 0)

@@ -11,6 +11,7 @@
 #define CONTROL_UNMAPPED  0x7F   /* a map entry that leaves the game's own mapping alone */
 #define CONTROL_GETINPUT  1      /* the one `command` on which the handler samples the mouse */
 #define GAMEFUNC_NOTFOUND 63     /* code of a function name the configuration does not list */
+#define GAMEFUNC_CODES    64     /* codes 0 to 63 (and 0x7F); any other aborts the game */
 
 /* Byte offsets of the fields of `ExternalControlInfo`, fixed by the game's side. */
 #define CONTROL_OFS_ID             0
@@ -126,8 +127,8 @@ void ShutdownDevice(void);
  * handler's path: no DOS call, no output, no allocation. */
 void GetDeviceInput(void);
 
-/* Position of `gamefunc` among the keys of the configuration's KeyDefinitions section, or
- * GAMEFUNC_NOTFOUND. */
+/* Position of `gamefunc` among the keys of the configuration's KeyDefinitions section when it
+ * is below GAMEFUNC_CODES, else GAMEFUNC_NOTFOUND: always a code the game accepts. */
 int16_t translate_gamefunc_str(const char *gamefunc);
 
 /* 1 when an INT 33h driver is there and its reset reports a mouse, else 0. */

@@ -2,6 +2,8 @@
 // driver and sampling it.
 #include "launch_fixture.h"
 
+#include <ctype.h>
+
 namespace
 {
 
@@ -191,7 +193,11 @@ INSTANTIATE_TEST_SUITE_P(
                  1},
         CodeCase{"LongNamesCompareTheirFirst99", "MouseButton0 = " + kLong + "a",
                  "Move = a\n" + kLong + "b = c\n", 1},
-        CodeCase{"Position300StoredAs44", "MouseButton0 = Fire", many_keys(300, "Fire"), 44}),
+        // The game takes codes up to 63; a later position would abort it or, cut to a byte,
+        // pick an unrelated function (300 would be 44).
+        CodeCase{"Position62IsItsCode", "MouseButton0 = Fire", many_keys(62, "Fire"), 62},
+        CodeCase{"Position64IsNotFound", "MouseButton0 = Fire", many_keys(64, "Fire"), 63},
+        CodeCase{"Position300IsNotFound", "MouseButton0 = Fire", many_keys(300, "Fire"), 63}),
     [](const testing::TestParamInfo<CodeCase> &info) { return std::string(info.param.name); });
 
 TEST_F(LaunchTest, TranslateTakesAnyLengthOfName)
@@ -251,6 +257,11 @@ TEST_P(RealConfigurations, MapAsThePlayersGameReadsThem)
     }
     EXPECT_EQ(mouseaxis0, f.scale0);
     EXPECT_EQ(mouseaxis1, f.scale1);
+    // The scales as the game meets them: in the axes of its first request.
+    dossim_mouse_motion(3, -2);
+    GetDeviceInput();
+    EXPECT_EQ(control.axes[0], 3 * f.scale0);
+    EXPECT_EQ(control.axes[1], -2 * f.scale1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -258,9 +269,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RealFile{"duke3d-dos-setup.cfg", "DUKE3D.CFG", {{5, 63}, {4, 6}, {0, 63}}, 256, 256},
         RealFile{"duke3d-lf-blank-first-line.cfg", "DUKE3D.CFG", {{5, 63}, {9, 6}, {0, 63}}, 0, 0},
+        RealFile{"duke3d-56-keys.cfg", "DUKE3D.CFG", {{5, 63}, {4, 6}, {0, 63}}, 256, 256},
+        RealFile{
+            "duke3d-port-controls-first.cfg", "DUKE3D.CFG", {{5, 63}, {4, 63}, {0, 63}}, 256, 256},
+        RealFile{
+            "duke3d-port-unknwn-keys.cfg", "DUKE3D.CFG", {{5, 63}, {4, 63}, {0, 63}}, 256, 256},
         RealFile{"duke3d-port-18-keys.cfg", "DUKE3D.CFG", {{63, 63}, {63, 63}, {63, 63}}, 256, 256},
         RealFile{"blood-dos-setup.cfg", "BLOOD.CFG", {{13, 63}, {0, 12}, {14, 63}}, 256, 256},
-        RealFile{"sw-port-broken-header.cfg", "SW.CFG", {{5, 63}, {6, 63}, {63, 63}}, 256, -256}));
+        RealFile{"sw-port-broken-header.cfg", "SW.CFG", {{5, 63}, {6, 63}, {63, 63}}, 256, -256}),
+    [](const testing::TestParamInfo<RealFile> &info) {
+        std::string name = info.param.file;
+        for (char &c : name)
+            c = isalnum((unsigned char)c) ? c : '_';
+        return name;
+    });
 
 // --- Mouse detection ---
 
