@@ -8,6 +8,7 @@
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
@@ -178,14 +179,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
 
     // Deletes again while a later twin of the key or section shows up.
-    for (int round = 0; op <= 1 && round < 64; round++) {
+    // Each round drops at least one line, so there are no more rounds than lines.
+    const int rounds = (int)std::count(before.begin(), before.end(), '\n') + 2;
+    for (int round = 0; op <= 1 && round < rounds; round++) {
         bool visible = op == 1 && gets(sp, kp, path) != ABSENT;
         for (const auto &e : old)
             visible |= op == 0 && same_name(sp, e.first.first) &&
                        gets(sp, e.first.second.c_str(), path) != ABSENT;
         if (!visible)
             break;
-        check(round < 63, "repeated deletes end");
+        check(round < rounds - 1, "repeated deletes end");
         put(sp, kp, vp, path);
     }
 
