@@ -33,6 +33,8 @@ _start:
     int $0x21
     calll dos_start
 
+    /* Out of the entry section, which resident tools keep. */
+    .text
 no_memory:
     movw $no_memory_text, %dx
     movb $0x09, %ah

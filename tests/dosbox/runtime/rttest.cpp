@@ -107,6 +107,26 @@ static void spawn_case(const char *label, const char *name, char *const *argv)
     printf("%s: rc=%d errno=%d doserrno=%d\n", label, rc, rc < 0 ? e : 0, rc < 0 ? _doserrno : 0);
 }
 
+/* Leaves the child room for its file but not for its image (RTTEST's image is about 2100
+ * paragraphs, the file about 1300): its start-up must refuse to run. */
+static void spawn_in_little_memory(char *const *argv)
+{
+    union REGS r;
+    r.x.ax = 0x4800;
+    r.x.bx = 0xFFFF;
+    int86(0x21, &r, &r);
+    r.x.bx = (uint16_t)(r.x.bx - 1700);
+    r.x.ax = 0x4800;
+    int86(0x21, &r, &r);
+    uint16_t taken = r.x.ax;
+    spawn_case("little memory", "CHILD.COM", argv);
+    uint16_t ax = 0x4900;
+    asm volatile("pushw %%es\n\tmovw %w1, %%es\n\tint $0x21\n\tpopw %%es"
+                 : "+a"(ax)
+                 : "r"(taken)
+                 : "memory", "cc");
+}
+
 static int scenario_spawn(void)
 {
     static char a126[118], a127[119];
@@ -136,6 +156,7 @@ static int scenario_spawn(void)
     printf(" errno=%d\n", errno);
     printf("pending:");
     spawn_case("flush", "CHILD.COM", code0);
+    spawn_in_little_memory(code0);
     return 0;
 }
 

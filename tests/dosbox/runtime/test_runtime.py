@@ -153,6 +153,9 @@ class Spawn(unittest.TestCase):
         self.assertEqual(self.result("mode1"), "rc=-1 errno=19")
         self.assertRegex(self.result("directory"), r"^rc=-1 errno=(2|5) doserrno=(2|3|5)$")
 
+    def test_child_without_room_for_its_image_ends_at_once(self):
+        self.assertIn("Not enough memory\nlittle memory: rc=8 errno=0 doserrno=0\n", self.text)
+
     def test_pending_output_is_written_before_the_child(self):
         self.assertIn("pending:child argc=3", self.text)
 
