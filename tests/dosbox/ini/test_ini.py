@@ -68,6 +68,7 @@ REAL_FILES = {"DUKE3D.CFG": "real-cfg/duke3d-dos-setup.cfg",
 RUN = None
 HOST_DIR = None
 FILES = {}
+STALE = {}
 
 
 def read_requests():
@@ -164,6 +165,8 @@ def setUpModule():
     FILES["WL.INI"] = WRITE_LONG
     FILES["TILDE.IN~"] = b"[s]\nk=1\n"
     script = "\n".join(read_requests() + write_requests()) + "\n"
+    # A backup left over from an interrupted rewrite: DOS renames onto no existing file.
+    STALE["W2.CF$"] = b"stale backup"
 
     HOST_DIR = tempfile.mkdtemp(prefix="qr-ini-host-")
     for name, data in FILES.items():
@@ -179,7 +182,7 @@ def setUpModule():
 
     run = harness.DosRun("ini")
     run.put_file("INIRUN.COM", harness.dos_bin("INIRUN.COM"))
-    for name, data in FILES.items():
+    for name, data in list(FILES.items()) + list(STALE.items()):
         run.put_bytes(name, data)
     run.put_bytes("SCRIPT.TXT", script)
     run.put_bytes("FAULTS.TXT", "\n".join(fault_requests()) + "\n")
