@@ -11,7 +11,7 @@
 
 /* The last character of the file name is replaced by one of these to name the two companion
  * files of a rewrite; a name that already ends in the mark gets SPARE_MARK instead, so neither
- * companion ever names the file itself (a rename would otherwise truncate it while it is read). */
+ * companion ever names the file itself (creating the temporary file would truncate it). */
 #define TEMP_MARK   '~'
 #define BACKUP_MARK '$'
 #define SPARE_MARK  '_'
@@ -31,8 +31,9 @@ static void ini_tempname(TCHAR *dest, const TCHAR *source, int16_t maxlength, TC
     }
 }
 
-/* Returns QUOTE_ENQUOTE when `Value` holds a quote, ';' or '#', or ends in a space, so that it
- * would not read back unchanged without quotes; else QUOTE_NONE. */
+/* Returns QUOTE_ENQUOTE when `Value` holds a quote, ';' or '#', or ends in a space, else
+ * QUOTE_NONE.  Leading blanks and trailing blanks other than a space are left unquoted, and a
+ * reader drops them. */
 static quote_option check_enquote(const TCHAR *Value)
 {
     const TCHAR *p;
