@@ -219,7 +219,8 @@ int32_t LaunchGAME(void)
 {
     int16_t p = CheckParm("launch");
     if (p == 0) {
-        printf("No program to launch\n");
+        printf("No program to launch\n"
+               "Usage: QUILLRUN -launch GAME.EXE [the game's arguments]; QUILLRUN /? for more\n");
         return LAUNCH_FAILURE;
     }
     if (p + 1 >= myargc) {

@@ -3,6 +3,7 @@
 #include "launch_fixture.h"
 
 #include <stdlib.h>
+#include <string.h>
 
 namespace
 {
@@ -10,6 +11,9 @@ namespace
 const char kBanner[] = "Quillrun - Fixed mouse driver for (some) Build Engine games.\n"
                        "Written by the Quillrun authors\n"
                        "Version 0.6\n";
+
+const char kHint[] =
+    "Usage: QUILLRUN -launch GAME.EXE [the game's arguments]; QUILLRUN /? for more\n";
 
 // What the game saw, one entry per request it made.
 struct Seen {
@@ -133,7 +137,7 @@ struct ExitCase {
     int spawn_errno;
     int game_exit;
     int status;
-    const char *tail; // the output after the banner
+    std::string tail; // the output after the banner
 };
 
 class ExitStatus : public Flow, public ::testing::WithParamInterface<ExitCase>
@@ -179,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  0,
                  1,
-                 "Mouse has been initialized\nNo program to launch\n"},
+                 "Mouse has been initialized\nNo program to launch\n" + std::string(kHint)},
         ExitCase{"GameNotFound",
                  true,
                  {"-launch", "G"},
@@ -198,5 +202,72 @@ INSTANTIATE_TEST_SUITE_P(
                  "0x<num>, <num> in hexadecimal from 30 to FF but not 33 or 70 to 77.\nThe "
                  "game was not started.\n"}),
     [](const testing::TestParamInfo<ExitCase> &info) { return std::string(info.param.name); });
+
+// --- Help ---
+
+struct HelpCase {
+    const char *name;
+    std::vector<std::string> args;
+    bool help; // false: the run goes on as without the option, the game gets it
+};
+
+class Help : public Flow, public ::testing::WithParamInterface<HelpCase>
+{
+};
+
+TEST_P(Help, ComesBeforeAnyFileMouseOrVectorAndEndsWithSuccess)
+{
+    const HelpCase &c = GetParam();
+    add_file("DUKE3D.CFG", "[Controls]\nMouseButton0 = Fire\n[KeyDefinitions]\nFire = x\n");
+    dossim_mouse_install(0xFFFF);
+    dossim_occupy_vector(0x60);
+    dossim_spawn_exit = 7;
+    std::vector<uint8_t> before = dossim_ivt_snapshot();
+
+    int status = run_main(c.args);
+
+    EXPECT_EQ(dossim_ivt_snapshot(), before);
+    EXPECT_EQ(dossim_heap_live, 0);
+    if (!c.help) {
+        EXPECT_EQ(status, 7) << out;
+        ASSERT_EQ(dossim_runs.size(), 1u) << out;
+        EXPECT_EQ(game_args.at(game_args.size() - 3), c.args.back());
+        return;
+    }
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(out.compare(0, strlen(kBanner), kBanner), 0) << out;
+    std::string usage = out.substr(strlen(kBanner));
+    EXPECT_EQ(usage.compare(0, 16, "Usage: QUILLRUN "), 0) << out;
+    EXPECT_NE(usage.find("-launch"), std::string::npos);
+    EXPECT_NE(usage.find("-vector"), std::string::npos);
+    EXPECT_EQ(usage.find("Configuration File"), std::string::npos);
+    EXPECT_EQ(usage.find("Mouse"), std::string::npos);
+    // Lines that a DOS screen shows without wrapping.
+    for (size_t at = 0, end; at < usage.size(); at = end + 1) {
+        end = usage.find('\n', at);
+        ASSERT_NE(end, std::string::npos) << "the text ends with a line end";
+        EXPECT_LT(end - at, 80u) << usage.substr(at, end - at);
+    }
+    EXPECT_TRUE(dossim_calls.empty()) << "the mouse driver was called";
+    EXPECT_EQ(dossim_setvect_calls, 0);
+    EXPECT_TRUE(dossim_runs.empty());
+    EXPECT_EQ(dossim_getch_calls, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, Help,
+    ::testing::Values(HelpCase{"Slash", {"/?"}, true}, HelpCase{"Dash", {"-?"}, true},
+                      HelpCase{"Backslash", {"\\?"}, true}, HelpCase{"Bare", {"?"}, true},
+                      HelpCase{"HelpWord", {"-help"}, true},
+                      HelpCase{"HelpAnyCase", {"/HeLp"}, true},
+                      HelpCase{"DoubleDash", {"--help"}, true},
+                      HelpCase{"AmongOthers", {"-vector", "0x61", "-x", "/?"}, true},
+                      HelpCase{"BeforeLaunch", {"-?", "-launch", "G.EXE"}, true},
+                      HelpCase{"InsteadOfTheGame", {"-launch", "/?"}, true},
+                      HelpCase{"TheGamesOwn", {"-launch", "G.EXE", "/?"}, false},
+                      HelpCase{"TheGamesOwnHelp", {"-launch", "G.EXE", "-help"}, false},
+                      HelpCase{
+                          "UnknownOptionIgnored", {"-helpme", "-x", "-launch", "G.EXE"}, false}),
+    [](const testing::TestParamInfo<HelpCase> &info) { return std::string(info.param.name); });
 
 } // namespace
