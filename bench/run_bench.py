@@ -132,7 +132,11 @@ def memory_figures(build_dir, source_dir):
     figures["bss"] = symbols["__bss_end"] - symbols["__bss_start"]
     figures["heap"] = symbols["__heap_end"] - symbols["__heap_start"]
     figures["stack"] = symbols["__stack_top"] - symbols["__heap_end"]
-    figures["image"] = symbols["__image_paragraphs"] * PARAGRAPH
+    # With a transient part (start-up code linked above the stack and given back to DOS before
+    # the game starts), the block the game meets is the resident part only.
+    figures["transient"] = sections.get(".transient", 0)
+    figures["image"] = symbols.get("__resident_paragraphs",
+                                   symbols["__image_paragraphs"]) * PARAGRAPH
     return figures
 
 
@@ -173,9 +177,11 @@ def print_table(build_dir, mem, cost):
     row("heap (the handler's stack and its block header)", mem["heap"])
     row("main stack", mem["stack"])
     row("alignment to paragraphs", padding)
-    row("total: the image start-up keeps, plus its MCB", mem["image"] + PARAGRAPH,
+    row("total: the resident image, plus its MCB", mem["image"] + PARAGRAPH,
         "" if mem["image"] + PARAGRAPH == mem["program_block"] else "(MCB chain says %d)"
         % mem["program_block"])
+    if mem["transient"]:
+        row("(start-up code and data, released before the game)", mem["transient"])
     print("\n".join(rows))
     rows.clear()
     print()

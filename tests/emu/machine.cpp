@@ -293,6 +293,9 @@ bool emu_open(const char *com_path, const char *elf_path, std::string *error)
     uint8_t psp[4] = {0xCD, 0x20, 0x00, 0xA0};
     uc_mem_write(uc, image_linear(0), psp, sizeof psp);
     uc_mem_write(uc, image_linear(IMAGE_OFFSET), image.data(), image.size());
+    /* As start-up does: BSS zero, whatever the file holds there. */
+    std::vector<uint8_t> zero(emu_symbol("__bss_end") - emu_symbol("__bss_start"), 0);
+    uc_mem_write(uc, image_linear(emu_symbol("__bss_start")), zero.data(), zero.size());
     uint8_t iret = 0xCF;
     uc_mem_write(uc, (uint32_t)DRIVER_SEGMENT * 16, &iret, 1);
 
