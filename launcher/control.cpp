@@ -219,8 +219,7 @@ int32_t LaunchGAME(void)
 {
     int16_t p = CheckParm("launch");
     if (p == 0) {
-        printf("No program to launch\n"
-               "Usage: QUILLRUN -launch GAME.EXE [the game's arguments]; QUILLRUN /? for more\n");
+        printf("No program to launch\n%sQUILLRUN /? tells more.\n", usage_line);
         return LAUNCH_FAILURE;
     }
     if (p + 1 >= myargc) {

@@ -85,6 +85,10 @@ extern farptr_t oldcontrolvector;     /* the owner of `intnum` before SetupCONTR
 /* The real-mode handler on vector `control.intnum`: samples the mouse when `command` is 1. */
 void CONTROL_ISR(void);
 
+/* The command line's form, the first line of the help and of the hint after a run without the
+ * launch option. */
+extern const char usage_line[];
+
 /* Position (1 or more) of the first argument whose first token is `check`, ignoring case and
  * any leading '-', '/' or '\'; 0 when no argument carries it. */
 int16_t CheckParm(const char *check);

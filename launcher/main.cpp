@@ -3,15 +3,19 @@
 
 #include "launcher/launch.h"
 
+const char usage_line[] =
+    "Usage: QUILLRUN [-vector 0x<num>] -launch GAME.EXE [the game's arguments]\n";
+
 /* 1 when "?" or "help" is an option of Quillrun's, that is before the game's own arguments
  * (from the second one after the launch option on, they belong to the game). */
 static int32_t help_wanted(void)
 {
     int16_t launch = CheckParm("launch");
     int16_t first_game_arg = launch != 0 ? (int16_t)(launch + 2) : (int16_t)myargc;
-    int16_t ask = CheckParm("?");
-    int16_t help = CheckParm("help");
-    return (ask != 0 && ask < first_game_arg) || (help != 0 && help < first_game_arg);
+    int16_t p = CheckParm("?");
+    if (p == 0 || p >= first_game_arg)
+        p = CheckParm("help");
+    return p != 0 && p < first_game_arg;
 }
 
 int main(int argc, char **argv)
@@ -23,15 +27,13 @@ int main(int argc, char **argv)
            "Version 0.6\n");
     /* Help reads no file and touches neither the mouse nor a vector. */
     if (help_wanted()) {
-        printf("Usage: QUILLRUN [-vector 0x<num>] -launch GAME.EXE [the game's arguments]\n"
-               "Run it in the game's folder, whose BLOOD.CFG, REDNECK.CFG, SW.CFG or "
-               "DUKE3D.CFG\n"
-               "gives the mouse settings. It must say ControllerType = 3, or the game ignores\n"
-               "the mouse.\n"
-               "  -launch  runs the game with the arguments after it, and gives it the mouse\n"
-               "  -vector  the interrupt for the game's requests: 30 to FF, not 33 or 70 to 77;\n"
-               "           by default the first free one of 60 to 66\n"
-               "  -?       shows this text (also /? or -help)\n");
+        printf("%s"
+               "Run it in the game's folder; its BLOOD.CFG, REDNECK.CFG, SW.CFG or DUKE3D.CFG\n"
+               "gives the mouse settings and must say ControllerType = 3.\n"
+               "  -vector  interrupt for the game's requests, 30 to FF but not 33 or 70 to 77\n"
+               "           (by default the first free one of 60 to 66)\n"
+               "  -?       this text (also /? or -help)\n",
+               usage_line);
         return 0;
     }
     FindCFG();

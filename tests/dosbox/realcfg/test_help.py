@@ -7,7 +7,8 @@ import unittest
 from realcfg_session import launchrun
 
 HELP_ARGS = ["/?", "-?", "-help", "\\HELP", "-vector 0x61 /?"]
-HINT = "Usage: QUILLRUN -launch GAME.EXE [the game's arguments]; QUILLRUN /? for more\n"
+HINT = ("Usage: QUILLRUN [-vector 0x<num>] -launch GAME.EXE [the game's arguments]\n"
+        "QUILLRUN /? tells more.\n")
 
 
 def help_name(i):

@@ -369,8 +369,8 @@ TEST_F(LaunchTest, NoLaunchOptionOrNoProgramNameTouchesNoVector)
         out = testing::internal::GetCapturedStdout();
         EXPECT_EQ(out, words[0] == "-launch"
                            ? "ERROR: -launch needs the game's program, e.g. -launch DUKE3D.EXE\n"
-                           : "No program to launch\nUsage: QUILLRUN -launch GAME.EXE [the "
-                             "game's arguments]; QUILLRUN /? for more\n");
+                           : "No program to launch\nUsage: QUILLRUN [-vector 0x<num>] "
+                             "-launch GAME.EXE [the game's arguments]\nQUILLRUN /? tells more.\n");
         EXPECT_NE(status, 0);
         EXPECT_TRUE(dossim_runs.empty());
         EXPECT_EQ(dossim_setvect_calls, 0);

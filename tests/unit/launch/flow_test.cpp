@@ -12,8 +12,8 @@ const char kBanner[] = "Quillrun - Fixed mouse driver for (some) Build Engine ga
                        "Written by the Quillrun authors\n"
                        "Version 0.6\n";
 
-const char kHint[] =
-    "Usage: QUILLRUN -launch GAME.EXE [the game's arguments]; QUILLRUN /? for more\n";
+const char kHint[] = "Usage: QUILLRUN [-vector 0x<num>] -launch GAME.EXE [the game's arguments]\n"
+                     "QUILLRUN /? tells more.\n";
 
 // What the game saw, one entry per request it made.
 struct Seen {
