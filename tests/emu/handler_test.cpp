@@ -159,12 +159,12 @@ TEST(Handler, UsesExactlyThirtySixBytesOfTheCallersStack)
                 CpuState before = plain_state();
                 before.esp = 0xFEDC0000u | sp;
                 set_command(command);
+                SCOPED_TRACE(testing::Message() << "SP " << std::hex << sp << ", command "
+                                                << command << (hostile ? ", sloppy driver" : ""));
                 RequestReport r = emu_request(before, {3, -4, 1, hostile, sp});
                 ASSERT_TRUE(r.returned) << r.error;
                 /* Distinct depths, sorted: 36 of them, the deepest 36, is every byte from
                  * SP-36 to SP-1 and nothing else. */
-                SCOPED_TRACE(testing::Message() << "SP " << std::hex << sp << ", command "
-                                                << command << (hostile ? ", sloppy driver" : ""));
                 ASSERT_EQ(r.caller_stack_depths.size(), 36u);
                 EXPECT_EQ(r.caller_stack_depths.back(), 36u);
                 EXPECT_EQ(r.after.esp, before.esp);
