@@ -50,8 +50,10 @@ class FailedRuns(launchrun.SessionTest, unittest.TestCase):
 
     def test_no_launch_option(self):
         out = self.outcome("nolaunch")
-        self.assertTrue(out.text.endswith(launchrun.MOUSE_READY + "No program to launch\n"),
-                        out.text)
+        hint = ("Usage: QUILLRUN [-vector 0x<num>] -launch GAME.EXE [the game's arguments]\n"
+                "QUILLRUN /? tells more.\n")
+        self.assertTrue(
+            out.text.endswith(launchrun.MOUSE_READY + "No program to launch\n" + hint), out.text)
         self.assertStopped(out)
 
     def test_launch_without_a_program(self):
