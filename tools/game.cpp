@@ -1,6 +1,6 @@
 /*
  * GAME.COM: a stand-in game that speaks the external-control protocol, for the end-to-end
- * tests and as a diagnostic of what a game receives from the launcher.
+ * tests: it checks everything a game can see of the launcher.  (Players have CTLTEST.COM.)
  *
  *   GAME [options] [other arguments] -control ADDRESS
  *
@@ -25,20 +25,9 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include "gameside.h"
 #include "regcheck.h"
 
-/* The control block as the game sees it: 116 bytes, little-endian. */
-static const uint16_t BLOCK_ID = 0;
-static const uint16_t BLOCK_INTNUM = 2;
-static const uint16_t BLOCK_AXES = 4;
-static const uint16_t BLOCK_BUTTONSTATE = 28;
-static const uint16_t BLOCK_BUTTONMAP = 32;
-static const uint16_t BLOCK_ANALOGAXESMAP = 96;
-static const uint16_t BLOCK_COMMAND = 102;
-static const uint16_t BLOCK_DIGITALAXESMAP = 104;
-static const uint16_t BLOCK_SIZE = 116;
-
-static const uint16_t SIGNATURE = 0xDEAD;
 static const int STATUS_NO_BLOCK = 98;
 static const int STATUS_FAILED = 99;
 
@@ -50,8 +39,6 @@ static uint8_t pattern_stack[1024];
 static int failures;
 static int interrupts_raised;
 static int stack_used_max = -1;
-static uint16_t block_seg;
-static uint16_t block_off;
 
 /* Prints one "FAIL:" line and counts it. */
 static void fail(const char *fmt, ...)
@@ -81,28 +68,10 @@ static void print_arguments(int argc, char **argv)
     fputs("\"\n", stdout);
 }
 
-/* The linear address in text when it is a decimal as the launcher writes it (digits only, no
- * leading zero) and a whole block fits below 1 MB there; otherwise 0. */
-static uint32_t parse_address(const char *text)
-{
-    uint32_t value = 0;
-    size_t length = strlen(text);
-    if (length == 0 || length > 7 || (text[0] == '0' && length > 1)) {
-        return 0;
-    }
-    for (size_t i = 0; i < length; i++) {
-        if (text[i] < '0' || text[i] > '9') {
-            return 0;
-        }
-        value = value * 10 + (uint32_t)(text[i] - '0');
-    }
-    return value + BLOCK_SIZE <= 0x100000 ? value : 0;
-}
-
 /* Finds the block from the last two arguments; false after a message when they are wrong. */
 static bool find_block(int argc, char **argv)
 {
-    if (argc < 3 || strcmp(argv[argc - 2], "-control") != 0) {
+    if (!has_control_args(argc, argv)) {
         printf("FAIL: the last two arguments are not \"-control\" and an address\n");
         return false;
     }
@@ -111,30 +80,9 @@ static bool find_block(int argc, char **argv)
         printf("FAIL: \"%s\" is not a decimal linear address below 1 MB\n", argv[argc - 1]);
         return false;
     }
-    block_seg = (uint16_t)(linear >> 4);
-    block_off = (uint16_t)(linear & 15);
+    block_at(linear);
     printf("Control block at %lu = %04X:%04X\n", (unsigned long)linear, block_seg, block_off);
     return true;
-}
-
-/* Copies the whole block out of the launcher's memory. */
-static void read_block(uint8_t *copy)
-{
-    for (uint16_t i = 0; i < BLOCK_SIZE; i++) {
-        copy[i] = peekb(block_seg, (uint16_t)(block_off + i));
-    }
-}
-
-/* The little-endian 16-bit field at offset of a block copy. */
-static uint16_t field16(const uint8_t *copy, uint16_t offset)
-{
-    return (uint16_t)(copy[offset] | copy[offset + 1] << 8);
-}
-
-/* The little-endian 32-bit field at offset of a block copy. */
-static uint32_t field32(const uint8_t *copy, uint16_t offset)
-{
-    return (uint32_t)field16(copy, offset) | (uint32_t)field16(copy, offset + 2) << 16;
 }
 
 /* Prints count bytes from offset of a block copy in hexadecimal, a space between pairs. */
@@ -267,12 +215,6 @@ static void raise_checked(uint8_t vector)
     }
 }
 
-/* Stores command in the launcher's block. */
-static void set_command(uint16_t command)
-{
-    poke(block_seg, (uint16_t)(block_off + BLOCK_COMMAND), command);
-}
-
 /* Reports every byte of the block that changed although it should not have; the bytes in
  * [keep_from, keep_to) and [keep2_from, keep2_to) may change. */
 static void check_unchanged(const char *what, const uint8_t *before, const uint8_t *after,
@@ -393,7 +335,7 @@ static bool check_block(const uint8_t *copy)
 int main(int argc, char **argv)
 {
     uint8_t copy[BLOCK_SIZE];
-    bool has_control = argc >= 3 && strcmp(argv[argc - 2], "-control") == 0;
+    bool has_control = has_control_args(argc, argv);
     print_arguments(argc, argv);
     if (!parse_options(has_control ? argc - 2 : argc, argv)) {
         return STATUS_FAILED;

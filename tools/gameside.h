@@ -1,0 +1,50 @@
+/* The game's side of the external-control interface, shared by the stand-in game (GAME.COM)
+ * and the players' diagnostic (CTLTEST.COM): where the launcher's control block lies, how its
+ * fields are laid out, and how a game reads and writes them.  The layout is written down here
+ * as a game knows it, not taken from the launcher's header, so that the two sides check each
+ * other. */
+#ifndef QR_TOOLS_GAMESIDE_H
+#define QR_TOOLS_GAMESIDE_H
+#include <stdint.h>
+
+/* The control block as the game sees it: 116 bytes, little-endian. */
+static const uint16_t BLOCK_ID = 0;
+static const uint16_t BLOCK_INTNUM = 2;
+static const uint16_t BLOCK_AXES = 4;
+static const uint16_t BLOCK_BUTTONSTATE = 28;
+static const uint16_t BLOCK_BUTTONMAP = 32;
+static const uint16_t BLOCK_ANALOGAXESMAP = 96;
+static const uint16_t BLOCK_COMMAND = 102;
+static const uint16_t BLOCK_DIGITALAXESMAP = 104;
+static const uint16_t BLOCK_SIZE = 116;
+
+static const uint16_t SIGNATURE = 0xDEAD;
+static const uint16_t COMMAND_GETINPUT = 1;
+
+/* The block's real-mode address, set by block_at. */
+extern uint16_t block_seg;
+extern uint16_t block_off;
+
+/* True when the last two arguments are "-control" and something: the launcher's addition. */
+bool has_control_args(int argc, char **argv);
+
+/* The linear address in text when it is a decimal as the launcher writes it (digits only, no
+ * leading zero) and a whole block fits below 1 MB there; otherwise 0. */
+uint32_t parse_address(const char *text);
+
+/* Makes the block at linear address the one the other calls use. */
+void block_at(uint32_t linear);
+
+/* Copies the whole block out of the launcher's memory. */
+void read_block(uint8_t *copy);
+
+/* The little-endian 16-bit field at offset of a block copy. */
+uint16_t field16(const uint8_t *copy, uint16_t offset);
+
+/* The little-endian 32-bit field at offset of a block copy. */
+uint32_t field32(const uint8_t *copy, uint16_t offset);
+
+/* Stores command in the launcher's block. */
+void set_command(uint16_t command);
+
+#endif
