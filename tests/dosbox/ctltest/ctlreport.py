@@ -1,0 +1,78 @@
+"""CTLTEST.COM's output read back into fields, and the configuration files the tests give it."""
+
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "launch"))
+import launchrun  # noqa: E402
+
+DUKE3D_SETUP = "real-cfg/duke3d-dos-setup.cfg"
+
+
+def edited(cfg, **values):
+    """A copy of configuration bytes cfg with the [Controls] keys given replaced by the values
+    (the text after '='); every key must be in the file already."""
+    for key, value in values.items():
+        pattern = re.compile(rb"^" + key.encode() + rb"[ \t]*=.*?\r?\n", re.M)
+        if not pattern.search(cfg):
+            raise ValueError(key + " is not in the configuration")
+        cfg = pattern.sub(lambda m: ("%s = %s\r\n" % (key, value)).encode(), cfg, count=1)
+    return cfg
+
+
+def clean_duke():
+    """The SETUP-written DUKE3D.CFG made right for Quillrun: external mode, and the joystick's
+    buttons the same as the mouse's."""
+    return edited(launchrun.fixture_text(DUKE3D_SETUP), ControllerType="3",
+                  JoystickButton2='"Move_Forward"', JoystickButtonClicked1='"Open"',
+                  JoystickButtonClicked2='""')
+
+
+class CtlReport:
+    """What CTLTEST printed as plain lines (its one-shot and check modes)."""
+
+    def __init__(self, text):
+        self.text = text
+        self.lines = text.split("\n")
+        block = re.search(r"^Control block at (\d+) = ([0-9A-F]{4}):([0-9A-F]{4})   "
+                          r"Vector ([0-9A-F]{2})h -> ([0-9A-F]{4}):([0-9A-F]{4})$", text, re.M)
+        self.block = block and (int(block.group(1)), int(block.group(2), 16),
+                                int(block.group(3), 16), int(block.group(4), 16),
+                                int(block.group(5), 16), int(block.group(6), 16))
+        scales = re.search(r"^Configuration file: (\S+)   Scales: (-?\d+) left-right, "
+                           r"(-?\d+) up-down$", text, re.M)
+        self.cfg = scales and scales.group(1)
+        self.scales = scales and (int(scales.group(2)), int(scales.group(3)))
+        # (code, name) of held and double-clicked, for the left, right and middle buttons
+        self.buttons = [((int(c0), n0.strip()), (int(c1), n1.strip())) for c0, n0, c1, n1 in
+                        re.findall(r"^(?:left|right|middle) +(\d+) (.{25}) +(\d+) (.*)$",
+                                   text, re.M)]
+        axes = re.search(r"^Axes    left-right -> analog function (\d+), up-down -> analog "
+                         r"function (\d+)$", text, re.M)
+        self.analog = axes and (int(axes.group(1)), int(axes.group(2)))
+        inp = re.search(r"^Input   axes\[0\] = (-?\d+)   axes\[1\] = (-?\d+)   buttonstate = "
+                        r"([0-9A-F]{8})", text, re.M)
+        self.input = inp and (int(inp.group(1)), int(inp.group(2)), int(inp.group(3), 16))
+        moved = re.search(r"^Moved   (-?\d+) left-right, (-?\d+) up-down over (\d+) polls?$",
+                          text, re.M)
+        self.moved = moved and tuple(int(g) for g in moved.groups())
+        verdict = re.search(r"^Setup check of .*: (no|\d+) warnings?$", text, re.M)
+        self.verdict = verdict and (0 if verdict.group(1) == "no" else int(verdict.group(1)))
+        self.warnings = []
+        for line in self.lines:
+            if line.startswith("Warning: "):
+                self.warnings.append(line[len("Warning: "):])
+            elif line.startswith("  ") and self.warnings:
+                self.warnings[-1] += " " + line.strip()
+
+    def subjects(self):
+        """The setting each warning is about: its first word."""
+        return [w.split()[0] for w in self.warnings]
+
+    def codes(self):
+        """The six codes in the block's order: held and double-clicked of each button."""
+        return [code for pair in self.buttons for code, _ in pair]
+
+    def names(self):
+        return [name for pair in self.buttons for _, name in pair]

@@ -1,0 +1,93 @@
+"""CTLTEST.COM started through QUILLRUN, as a player starts it: the one-shot mode shows the
+block the launcher made from a real DUKE3D.CFG, the scripted mouse's scaled motion and the
+setup check; the live screen ends at a key and takes it; without the launcher it says so."""
+
+import unittest
+
+import ctlreport
+from ctlreport import CtlReport, launchrun
+
+MOTION = [(10, -3), (-7, 4), (1, 1)]
+BUTTONS = 0x0105  # a wheel count in BH, the left and middle buttons in BL
+MOUSE = "TSRMOUSE -buttons 0x%04X %s" % (BUTTONS, " ".join("%d,%d" % p for p in MOTION))
+LIVE_ROW = 79  # the live screen writes every row as 79 characters, the cursor placed by BIOS
+
+
+class ThroughQuillrun(launchrun.SessionTest, unittest.TestCase):
+    @classmethod
+    def build(cls, s):
+        s.run.put_file("BIN\\CTLTEST.COM", launchrun.harness.dos_bin("CTLTEST.COM"))
+        s.put("DUKE\\DUKE3D.CFG", launchrun.fixture_text(ctlreport.DUKE3D_SETUP))
+        s.put("CLEAN\\DUKE3D.CFG", ctlreport.clean_duke())
+        s.scenario("once", "-launch CTLTEST.COM -once", folder="C:\\DUKE", setup=[MOUSE])
+        s.scenario("clean", "-launch CTLTEST.COM /ONCE", folder="C:\\CLEAN", setup=[MOUSE])
+        s.scenario("live", "-launch CTLTEST.COM", folder="C:\\DUKE", setup=[MOUSE, "PUSHKEY x"])
+        s.run.run_program("PUSHKEY -peek", exit_code="C:\\OUT\\PEEK.RC")
+        s.run.run_program("CTLTEST -once", stdout="C:\\OUT\\ALONE.TXT",
+                          exit_code="C:\\OUT\\ALONE.RC")
+        s.run.run_program("CTLTEST -bogus -check", stdout="C:\\OUT\\BOGUS.TXT",
+                          exit_code="C:\\OUT\\BOGUS.RC")
+
+    def test_once_shows_the_block_the_mouse_and_the_check(self):
+        out = self.outcome("once")
+        report = CtlReport(out.text)
+        linear, seg, off, vector, owner_seg, owner_off = report.block
+        self.assertEqual(seg * 16 + off, linear, out.text)
+        self.assertEqual(vector, 0x60, "the first free vector in DOSBox")
+        self.assertNotEqual((owner_seg, owner_off), (0, 0))
+        self.assertEqual(report.cfg, "DUKE3D.CFG")
+        self.assertEqual(report.scales, (256, 256))
+        self.assertEqual(report.codes(), [5, 63, 4, 6, 0, 63])
+        self.assertEqual(report.names(), ["Fire", "(none)", "Strafe", "Open", "Move_Forward",
+                                          "(none)"])
+        self.assertEqual(report.analog, (0, 5))
+        last = MOTION[-1]
+        self.assertEqual(report.input, (last[0] * 256, last[1] * 256, BUTTONS & 0xFF), out.text)
+        self.assertEqual(report.moved, (sum(x for x, _ in MOTION) * 256,
+                                        sum(y for _, y in MOTION) * 256, len(MOTION)))
+        self.assertEqual(report.verdict, 4, out.text)
+        self.assertEqual(report.subjects(), ["ControllerType", "JoystickButtonClicked1",
+                                             "JoystickButton2", "JoystickButtonClicked2"])
+        self.assertEqual(out.exit_code, 1, "warnings: CTLTEST's 1, passed on by QUILLRUN")
+        self.assertIn("\nReturned from CTLTEST.COM\n\n", out.text)
+        self.assertVectorsRestored(out)
+        for line in out.text.split("\n"):
+            self.assertLessEqual(len(line), 79, line)
+
+    def test_a_file_made_right_gives_no_warning_and_status_0(self):
+        out = self.outcome("clean")
+        report = CtlReport(out.text)
+        self.assertEqual(report.verdict, 0, out.text)
+        self.assertEqual(report.warnings, [])
+        self.assertEqual(report.codes(), [5, 63, 4, 6, 0, 63])
+        self.assertEqual(out.exit_code, 0, out.text)
+
+    def test_live_screen_ends_at_a_key_and_takes_it(self):
+        out = self.outcome("live")
+        self.assertIn("\nReturned from CTLTEST.COM\n\n", out.text)
+        self.assertEqual(out.exit_code, 1, out.text)
+        self.assertEqual(self.session.run.exit_code("OUT\\PEEK.RC"), 0, "the key was taken")
+        self.assertVectorsRestored(out)
+        # Between the launcher's lines the screen's rows, each padded to the full width.
+        screen = out.text.split(launchrun.MOUSE_READY, 1)[1].split("\n", 1)[0]
+        self.assertEqual(len(screen) % LIVE_ROW, 0, screen)
+        rows = [screen[i:i + LIVE_ROW].rstrip() for i in range(0, len(screen), LIVE_ROW)]
+        report = CtlReport("\n".join(rows))
+        self.assertEqual(report.codes(), [5, 63, 4, 6, 0, 63], rows)
+        self.assertEqual(report.input, (MOTION[0][0] * 256, MOTION[0][1] * 256, 5), rows)
+        self.assertEqual(report.verdict, 4, rows)
+
+    def test_without_the_launcher_or_with_a_bad_option_it_cannot_look(self):
+        run = self.session.run
+        for name, why in (("ALONE", "not started through Quillrun"),
+                          ("BOGUS", "unknown option -bogus")):
+            with self.subTest(name):
+                text = run.text("OUT\\%s.TXT" % name)
+                self.assertIn(why, text)
+                self.assertIn("CTLTEST -check", text, "the usage follows")
+                self.assertNotIn("Setup check", text)
+                self.assertEqual(run.exit_code("OUT\\%s.RC" % name), 2)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

@@ -1,0 +1,372 @@
+/*
+ * CTLTEST.COM: the players' diagnostic.  Started through Quillrun like a game, it shows what a
+ * game receives: the control block's address and vector, the scales, the button map with the
+ * function names, and the live axes and buttons; it also checks the game's configuration file
+ * for settings that keep the mouse from working.
+ *
+ *   QUILLRUN -launch CTLTEST.COM         live screen, refreshed until a key is pressed
+ *   QUILLRUN -launch CTLTEST.COM -once   polls a few times, prints the same once and ends
+ *   CTLTEST -check                       only the configuration file check, no Quillrun
+ *   CTLTEST /?                           usage
+ *
+ * Options may be written with '-', '/' or '\' and in any letter case.  Exit status: 0 when
+ * the check found nothing to warn about, 1 when it printed warnings, 2 when it could not look
+ * (not started through Quillrun, a block that is not Quillrun's, or a bad option).
+ */
+#include <conio.h>
+#include <dos.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include "ctltest.h"
+#include "gameside.h"
+
+static const int STATUS_WARNINGS = 1;
+static const int STATUS_CANNOT = 2;
+static const int ONCE_POLLS = 3;
+
+/* The live screen: 80 columns, the block's part at the top, the warnings below it. */
+static const int SCREEN_COLUMNS = 80;
+static const int ROW_WARNINGS = 12;
+static const int ROW_LAST = 22; /* the rows after it stay free for the launcher's last lines */
+static const int LINE_SIZE = 100;
+
+static bool live_screen;
+static int next_row;
+static uint32_t block_linear;
+static int32_t moved[2];
+static uint32_t polls_done;
+
+/* True when arg is option name after any leading '-', '/' or '\', ignoring letter case. */
+static bool is_option(const char *arg, const char *name)
+{
+    return stricmp(arg + strspn(arg, "-/\\"), name) == 0;
+}
+
+/* Puts the cursor at column 0 of row on page 0 (INT 10h function 02h). */
+static void cursor_to(int row)
+{
+    union REGS r;
+    memset(&r, 0, sizeof r);
+    fflush(stdout);
+    r.h.ah = 0x02;
+    r.h.dh = (uint8_t)row;
+    int86(0x10, &r, &r);
+}
+
+/* Blanks the whole 80x25 text screen (INT 10h function 06h) and homes the cursor. */
+static void clear_screen(void)
+{
+    union REGS r;
+    memset(&r, 0, sizeof r);
+    r.h.ah = 0x06;
+    r.h.bh = 0x07;
+    r.x.dx = 0x184F;
+    int86(0x10, &r, &r);
+    cursor_to(0);
+}
+
+/* Writes one line: on the live screen over row, padded to erase what was there, the cursor
+ * never leaving the row; otherwise as a plain line. */
+static void put_row(int row, const char *text)
+{
+    if (live_screen) {
+        cursor_to(row);
+        printf("%-79.79s", text);
+    } else {
+        printf("%s\n", text);
+    }
+}
+
+/* Writes the next line of the running layout (see put_row). */
+static void put_line(const char *text)
+{
+    put_row(next_row++, text);
+}
+
+/* Writes text as lines of at most 79 characters, broken at spaces, the first after prefix and
+ * the others indented; stops before row stop on the live screen.  False when it had to stop. */
+static bool put_wrapped(const char *prefix, const char *text, int stop)
+{
+    char line[SCREEN_COLUMNS];
+    size_t indent = strlen(prefix);
+    strcpy(line, prefix);
+    while (*text != '\0') {
+        if (live_screen && next_row >= stop)
+            return false;
+        size_t room = SCREEN_COLUMNS - 1 - indent;
+        size_t take = strlen(text);
+        if (take > room) {
+            take = room;
+            while (take > 0 && text[take] != ' ')
+                take--;
+            if (take == 0)
+                take = room; /* a word longer than the line is cut */
+        }
+        memcpy(line + indent, text, take);
+        line[indent + take] = '\0';
+        put_line(line);
+        text += take;
+        while (*text == ' ')
+            text++;
+        indent = 2;
+        memset(line, ' ', indent);
+    }
+    return true;
+}
+
+/* The scales line: what the launcher multiplies the mouse's counts by. */
+static void put_scales(void)
+{
+    char line[LINE_SIZE];
+    snprintf(line, sizeof line, "Configuration file: %s   Scales: %ld left-right, %ld up-down",
+             cfg_name[0] ? cfg_name : "none", (long)cfg_scale(0), (long)cfg_scale(1));
+    put_line(line);
+}
+
+/* The button map: for each of the three buttons its held and double-clicked function codes
+ * (entries 2b and 2b + 1 of codes) with their [KeyDefinitions] names. */
+static void put_buttonmap(const uint8_t *codes)
+{
+    char line[LINE_SIZE];
+    char held[NAME_SIZE];
+    char clicked[NAME_SIZE];
+    put_line("Button   held                          double-click");
+    for (int b = 0; b < 3; b++) {
+        function_name(codes[2 * b], held);
+        function_name(codes[2 * b + 1], clicked);
+        snprintf(line, sizeof line, "%-7s %3u %-25.25s %3u %.36s", button_label(b), codes[2 * b],
+                 held, codes[2 * b + 1], clicked);
+        put_line(line);
+    }
+}
+
+/* The block's address, its vector and the routine on it, and the analog axes' functions. */
+static void put_block_part(const uint8_t *copy)
+{
+    char line[LINE_SIZE];
+    uint16_t intnum = field16(copy, BLOCK_INTNUM);
+    farptr_t owner = getvect(intnum);
+    snprintf(line, sizeof line, "Control block at %lu = %04X:%04X   Vector %02Xh -> %04X:%04X",
+             (unsigned long)block_linear, block_seg, block_off, intnum, FP_SEG(owner),
+             FP_OFF(owner));
+    put_line(line);
+    put_scales();
+    put_buttonmap(copy + BLOCK_BUTTONMAP);
+    snprintf(line, sizeof line,
+             "Axes    left-right -> analog function %u, up-down -> analog function %u",
+             copy[BLOCK_ANALOGAXESMAP], copy[BLOCK_ANALOGAXESMAP + 1]);
+    put_line(line);
+}
+
+/* The last poll's axes and buttons, and the motion summed over every poll so far. */
+static void put_input_part(const uint8_t *copy)
+{
+    char line[LINE_SIZE];
+    uint32_t buttons = field32(copy, BLOCK_BUTTONSTATE);
+    char held[24] = "";
+    for (int b = 0; b < 3; b++) {
+        if (buttons & (1u << b)) {
+            strcat(held, " ");
+            strcat(held, button_label(b));
+        }
+    }
+    snprintf(line, sizeof line, "Input   axes[0] = %ld   axes[1] = %ld   buttonstate = %08lX%s",
+             (long)(int32_t)field32(copy, BLOCK_AXES), (long)(int32_t)field32(copy, BLOCK_AXES + 4),
+             (unsigned long)buttons, held[0] ? " (" : "");
+    if (held[0]) {
+        strcat(line, held + 1);
+        strcat(line, ")");
+    }
+    put_line(line);
+    snprintf(line, sizeof line, "Moved   %ld left-right, %ld up-down over %lu poll%s",
+             (long)moved[0], (long)moved[1], (unsigned long)polls_done, polls_done == 1 ? "" : "s");
+    put_line(line);
+}
+
+/* The check's verdict and its warnings, as far as they fit above row stop on the live screen. */
+static void put_warnings(int stop)
+{
+    char line[LINE_SIZE];
+    if (warning_count == 0) {
+        snprintf(line, sizeof line, "Setup check of %s: no warnings", cfg_name);
+    } else {
+        snprintf(line, sizeof line, "Setup check of %s: %d warning%s",
+                 cfg_name[0] ? cfg_name : "this folder", warning_count,
+                 warning_count == 1 ? "" : "s");
+    }
+    put_line(line);
+    for (int16_t i = 0; i < warning_count; i++) {
+        if (!put_wrapped("Warning: ", warnings[i], stop)) {
+            put_row(stop, "... more than fit here: CTLTEST -check lists them all.");
+            return;
+        }
+    }
+}
+
+/* Raises the block's vector once with the get-input command, as a game polls, and adds the
+ * motion it brought to the sums. */
+static void poll(uint8_t vector, uint8_t *copy)
+{
+    union REGS r;
+    memset(&r, 0, sizeof r);
+    set_command(COMMAND_GETINPUT);
+    int86(vector, &r, &r);
+    read_block(copy);
+    for (int a = 0; a < 2; a++) {
+        moved[a] = (int32_t)((uint32_t)moved[a] + field32(copy, (uint16_t)(BLOCK_AXES + 4 * a)));
+    }
+    polls_done++;
+}
+
+/* True when the block's parts that only the launcher sets (what a game reads once, at its
+ * start: the signature, the vector and the maps) are the same in a and b. */
+static bool same_setup(const uint8_t *a, const uint8_t *b)
+{
+    return memcmp(a, b, BLOCK_AXES) == 0 &&
+           memcmp(a + BLOCK_BUTTONMAP, b + BLOCK_BUTTONMAP, BLOCK_COMMAND - BLOCK_BUTTONMAP) == 0 &&
+           memcmp(a + BLOCK_DIGITALAXESMAP, b + BLOCK_DIGITALAXESMAP,
+                  BLOCK_SIZE - BLOCK_DIGITALAXESMAP) == 0;
+}
+
+/* Waits for the BIOS timer to tick (about 18 times a second) or for a key; true for a key. */
+static bool wait_tick_or_key(void)
+{
+    uint16_t tick = peek(0x40, 0x6C);
+    while (peek(0x40, 0x6C) == tick) {
+        if (kbhit())
+            return true;
+    }
+    return kbhit() != 0;
+}
+
+/* The live screen: the block's part redrawn whenever the block's setup changes, the input
+ * part after every poll, until a key is pressed (and taken, an extended key's second byte
+ * too). */
+static void run_live(uint8_t vector, uint8_t *copy)
+{
+    uint8_t drawn[BLOCK_SIZE];
+    live_screen = true;
+    clear_screen();
+    put_row(0, "CTLTEST - what the game receives from Quillrun. Press a key to end.");
+    next_row = 1;
+    put_block_part(copy);
+    memcpy(drawn, copy, BLOCK_SIZE);
+    next_row = ROW_WARNINGS;
+    put_warnings(ROW_LAST);
+    do {
+        poll(vector, copy);
+        if (!same_setup(copy, drawn)) {
+            next_row = 1;
+            put_block_part(copy);
+            memcpy(drawn, copy, BLOCK_SIZE);
+        }
+        next_row = 9;
+        put_input_part(copy);
+    } while (!wait_tick_or_key());
+    if (getch() == 0)
+        getch();
+    cursor_to(ROW_LAST + 1);
+    putchar('\n');
+}
+
+/* The one-shot mode: a few polls, then everything the live screen shows, as plain lines. */
+static void run_once(uint8_t vector, uint8_t *copy)
+{
+    for (int i = 0; i < ONCE_POLLS; i++)
+        poll(vector, copy);
+    char line[LINE_SIZE];
+    snprintf(line, sizeof line, "CTLTEST - what the game receives from Quillrun, after %d polls",
+             ONCE_POLLS);
+    put_line(line);
+    put_block_part(copy);
+    put_input_part(copy);
+    put_warnings(0);
+}
+
+/* The file check alone: what the launcher will put into the block, then the warnings. */
+static void run_check(void)
+{
+    uint8_t codes[6];
+    put_line("CTLTEST - setup check of the game's configuration file for Quillrun");
+    put_scales();
+    if (cfg_name[0] != '\0') {
+        cfg_buttonmap(codes);
+        put_buttonmap(codes);
+    }
+    put_warnings(0);
+}
+
+/* Finds the block from the launcher's last two arguments and checks that it is Quillrun's;
+ * false after a message when it is not there or not usable. */
+static bool find_block(int argc, char **argv, uint8_t *copy)
+{
+    block_linear = parse_address(argv[argc - 1]);
+    if (block_linear == 0) {
+        printf("CTLTEST: \"%s\" is not a control block address.\n", argv[argc - 1]);
+        return false;
+    }
+    block_at(block_linear);
+    read_block(copy);
+    uint16_t intnum = field16(copy, BLOCK_INTNUM);
+    if (field16(copy, BLOCK_ID) != SIGNATURE || intnum == 0 || intnum > 0xFF ||
+        getvect(intnum) == 0) {
+        printf("CTLTEST: the block at %lu is not Quillrun's (id %04X, vector %04X).\n",
+               (unsigned long)block_linear, field16(copy, BLOCK_ID), intnum);
+        return false;
+    }
+    return true;
+}
+
+/* The usage text. */
+static void usage(void)
+{
+    printf("CTLTEST - checks a game's mouse setup for Quillrun and shows what the game gets.\n"
+           "  QUILLRUN -launch CTLTEST.COM        live values until a key is pressed\n"
+           "  QUILLRUN -launch CTLTEST.COM -once  the same, once, as plain lines\n"
+           "  CTLTEST -check                      only the check of the configuration file\n"
+           "Run it in the game's folder. Exit status: 0 no warnings, 1 warnings, 2 it could\n"
+           "not look (not started through Quillrun, or a bad option).\n");
+}
+
+int main(int argc, char **argv)
+{
+    uint8_t copy[BLOCK_SIZE];
+    bool through_launcher = has_control_args(argc, argv);
+    int last = through_launcher ? argc - 2 : argc;
+    bool check_only = false;
+    bool once = false;
+    for (int i = 1; i < last; i++) {
+        if (is_option(argv[i], "check")) {
+            check_only = true;
+        } else if (is_option(argv[i], "once")) {
+            once = true;
+        } else if (is_option(argv[i], "?") || is_option(argv[i], "help")) {
+            usage();
+            return 0;
+        } else {
+            printf("CTLTEST: unknown option %s\n", argv[i]);
+            usage();
+            return STATUS_CANNOT;
+        }
+    }
+    find_cfg();
+    if (check_only) {
+        check_setup();
+        run_check();
+    } else if (!through_launcher) {
+        printf("CTLTEST was not started through Quillrun, so there is no control block.\n");
+        usage();
+        return STATUS_CANNOT;
+    } else {
+        if (!find_block(argc, argv, copy))
+            return STATUS_CANNOT;
+        check_setup();
+        uint8_t vector = (uint8_t)field16(copy, BLOCK_INTNUM);
+        if (once)
+            run_once(vector, copy);
+        else
+            run_live(vector, copy);
+    }
+    return warning_count > 0 ? STATUS_WARNINGS : 0;
+}
