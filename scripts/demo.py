@@ -1,12 +1,23 @@
 #!/usr/bin/env python3
-"""The main job, headless: a demo game folder, a scripted mouse, and QUILLRUN -launch in DOSBox.
+"""The main job: a demo game folder and QUILLRUN -launch in DOSBox.
 
 The folder holds a DUKE3D.CFG of our own (mouse buttons mapped to Fire, Open and Jump, the
-horizontal scale doubled and the vertical one reversed), the stand-in game GAME.COM and the
-scripted mouse driver TSRMOUSE.COM.  The script prints what Quillrun and the game said."""
+horizontal scale doubled and the vertical one reversed) and the launcher's companions.
 
+With a display, DOSBox opens a window running QUILLRUN -launch CTLTEST.COM: click into the
+window so that DOSBox takes the mouse, move it and press its buttons, and the diagnostic shows
+the numbers a game would receive; a key ends it, and closing the window ends DOSBox.
+
+Without a display (or with --headless) the real mouse is replaced by the scripted driver
+TSRMOUSE.COM, the stand-in game GAME.COM is launched, and the script prints what Quillrun and
+the game said."""
+
+import argparse
 import os
+import shutil
+import subprocess
 import sys
+import tempfile
 
 top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(top, "tests", "dosbox"))
@@ -35,7 +46,7 @@ MouseAnalogScale1 = -65536
 """
 
 
-def main():
+def run_headless():
     run = harness.DosRun("demo")
     run.put_bytes("DUKE3D.CFG", DEMO_CFG.replace("\n", "\r\n").encode("ascii"))
     for name in ("QUILLRUN.COM", "GAME.COM", "TSRMOUSE.COM"):
@@ -49,6 +60,36 @@ def main():
     code = run.exit_code("DEMO.RC")
     print("QUILLRUN exit status: %d" % code)
     return 0 if code == 0 else 1
+
+
+def run_window():
+    folder = tempfile.mkdtemp(prefix="quillrun-demo-")
+    home = os.path.join(folder, "home")
+    game = os.path.join(folder, "c")
+    os.makedirs(home)
+    os.makedirs(game)
+    with open(os.path.join(game, "DUKE3D.CFG"), "wb") as f:
+        f.write(DEMO_CFG.replace("\n", "\r\n").encode("ascii"))
+    for name in ("QUILLRUN.COM", "CTLTEST.COM"):
+        shutil.copy(harness.dos_bin(name), os.path.join(game, name))
+    conf = os.path.join(folder, "demo.conf")
+    with open(conf, "w") as f:
+        f.write("[sdl]\nautolock=true\n[cpu]\ncycles=max\n[mixer]\nnosound=true\n"
+                "[autoexec]\nmount c \"%s\"\nc:\nQUILLRUN -launch CTLTEST.COM\n" % game)
+    print("DOSBox window: click into it to give it the mouse, move it, press its buttons;")
+    print("a key ends the diagnostic, closing the window ends DOSBox.  Folder: " + game)
+    env = dict(os.environ, HOME=home)
+    return subprocess.call(["dosbox", "-conf", conf, "-noconsole"], env=env)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--headless", action="store_true",
+                        help="use the scripted mouse and print the transcript, even with a display")
+    args = parser.parse_args()
+    if args.headless or not os.environ.get("DISPLAY") or os.environ.get("CI"):
+        return run_headless()
+    return run_window()
 
 
 if __name__ == "__main__":
