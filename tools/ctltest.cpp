@@ -27,6 +27,8 @@ static const int ONCE_POLLS = 3;
 
 /* The live screen: 80 columns, the block's part at the top, the warnings below it. */
 static const int SCREEN_COLUMNS = 80;
+static const int ROW_BLOCK = 1;
+static const int ROW_INPUT = 9;
 static const int ROW_WARNINGS = 12;
 static const int ROW_LAST = 22; /* the rows after it stay free for the launcher's last lines */
 static const int LINE_SIZE = 100;
@@ -249,7 +251,7 @@ static void run_live(uint8_t vector, uint8_t *copy)
     live_screen = true;
     clear_screen();
     put_row(0, "CTLTEST - what the game receives from Quillrun. Press a key to end.");
-    next_row = 1;
+    next_row = ROW_BLOCK;
     put_block_part(copy);
     memcpy(drawn, copy, BLOCK_SIZE);
     next_row = ROW_WARNINGS;
@@ -257,11 +259,11 @@ static void run_live(uint8_t vector, uint8_t *copy)
     do {
         poll(vector, copy);
         if (!same_setup(copy, drawn)) {
-            next_row = 1;
+            next_row = ROW_BLOCK;
             put_block_part(copy);
             memcpy(drawn, copy, BLOCK_SIZE);
         }
-        next_row = 9;
+        next_row = ROW_INPUT;
         put_input_part(copy);
     } while (!wait_tick_or_key());
     if (getch() == 0)
