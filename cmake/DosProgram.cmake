@@ -9,9 +9,11 @@ execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=include
 set(DOS_COMMON_FLAGS
     -m16 -march=i386 -ffreestanding -fno-pic -fno-pie -fno-stack-protector
     -fno-asynchronous-unwind-tables -fno-builtin -nostdinc -Os -Wall -Wextra
-    # Every byte stays resident while the game runs: drop unused code and keep the stack
-    # frames 4-byte aligned (the 16-byte default wastes private stack).
-    -ffunction-sections -fdata-sections -mpreferred-stack-boundary=2)
+    # Resident code costs the game memory and the handler's path runs on every input poll:
+    # drop unused code, keep the stack frames 4-byte aligned (the 16-byte default wastes
+    # private stack) and spend no instructions on frame pointers.  One section per function
+    # also lets a linker script pick what is released before a child runs.
+    -ffunction-sections -fdata-sections -mpreferred-stack-boundary=2 -fomit-frame-pointer)
 set(DOS_CXX_FLAGS -fno-exceptions -fno-rtti -fno-threadsafe-statics -fno-use-cxa-atexit)
 
 # A static library of DOS objects.  Its sources see the DOS platform headers (dos/include)
@@ -24,12 +26,26 @@ function(add_dos_library name)
     target_include_directories(${name} SYSTEM PRIVATE ${DOS_GCC_INCLUDE})
 endfunction()
 
-# add_dos_program(NAME SOURCES src... [LIBRARIES lib...] [HEAP_SIZE bytes])
+# add_dos_program(NAME SOURCES src... [LIBRARIES lib...] [HEAP_SIZE bytes]
+#                 [TRANSIENT_SCRIPT file])
 # Builds dos/NAME.COM and keeps the linked ELF beside it (dos/NAME.elf) for its symbols.
+# TRANSIENT_SCRIPT names a linker script that gives the program a transient part (see
+# dos/com.ld): the code and read-only data it selects are given back to DOS before the first
+# child runs.  Such a program's ELF keeps its relocations, so that a test can prove that
+# nothing running after that point refers to the released part.
 function(add_dos_program name)
-    cmake_parse_arguments(P "" "HEAP_SIZE" "SOURCES;LIBRARIES" ${ARGN})
+    cmake_parse_arguments(P "" "HEAP_SIZE;TRANSIENT_SCRIPT" "SOURCES;LIBRARIES" ${ARGN})
     if(NOT P_HEAP_SIZE)
         set(P_HEAP_SIZE 4096)
+    endif()
+    set(scripts ${CMAKE_SOURCE_DIR}/dos/com.ld)
+    set(script_options -Wl,-T,${CMAKE_SOURCE_DIR}/dos/com.ld)
+    if(P_TRANSIENT_SCRIPT)
+        get_filename_component(transient ${P_TRANSIENT_SCRIPT} ABSOLUTE)
+        # First: where two scripts' patterns match a section, the earlier one takes it.
+        list(PREPEND scripts ${transient})
+        list(PREPEND script_options -Wl,-T,${transient})
+        list(APPEND script_options -Wl,--emit-relocs)
     endif()
     set(elf ${name}_elf)
     add_executable(${elf} ${P_SOURCES})
@@ -42,10 +58,10 @@ function(add_dos_program name)
     target_link_options(${elf} PRIVATE -m16 -nostdlib -static -no-pie -Wl,--nmagic
                         -Wl,--no-warn-rwx-segments -Wl,-z,noexecstack -Wl,--build-id=none
                         -Wl,--gc-sections -Wl,--defsym=__heap_size=${P_HEAP_SIZE}
-                        -Wl,-T,${CMAKE_SOURCE_DIR}/dos/com.ld -Wl,-Map,${DOS_OUTPUT_DIR}/${name}.map)
+                        ${script_options} -Wl,-Map,${DOS_OUTPUT_DIR}/${name}.map)
     set_target_properties(${elf} PROPERTIES OUTPUT_NAME ${name}.elf
                           RUNTIME_OUTPUT_DIRECTORY ${DOS_OUTPUT_DIR}
-                          LINK_DEPENDS ${CMAKE_SOURCE_DIR}/dos/com.ld)
+                          LINK_DEPENDS "${scripts}")
     add_custom_command(TARGET ${elf} POST_BUILD
                        COMMAND ${CMAKE_OBJCOPY} -O binary ${DOS_OUTPUT_DIR}/${name}.elf
                                ${DOS_OUTPUT_DIR}/${name}.COM

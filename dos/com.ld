@@ -1,5 +1,17 @@
 /* Flat .COM image: loaded at offset 0x100 of the PSP segment, code first, then data, BSS,
- * the near heap and the 4096-byte main stack, all inside one 64 KB segment. */
+ * the near heap and the 4096-byte main stack, all inside one 64 KB segment.
+ *
+ * A program may also have a transient part: code and read-only data used only before its
+ * first child runs.  A second script, given to the linker before this one, describes it as
+ * the output section .transient, linked right above the stack and loaded right after .data:
+ *
+ *     SECTIONS { .transient __stack_top : AT(__transient_load) {
+ *         __transient_start = .;  ...input sections...  __transient_end = .;
+ *     } }
+ *
+ * Start-up moves it up to where it was linked, and spawnvp shrinks the memory block to
+ * __resident_paragraphs before the child is loaded, so the child gets that memory.  Without
+ * such a script the transient part is empty and the layout is the plain one. */
 OUTPUT_FORMAT("elf32-i386")
 OUTPUT_ARCH(i386)
 ENTRY(_start)
@@ -22,6 +34,8 @@ SECTIONS
         KEEP(*(.init_array))
         __init_array_end = .;
     }
+    /* The file's last bytes: where the transient part is loaded. */
+    __transient_load = .;
     . = ALIGN(4);
     __bss_start = .;
     .bss (NOLOAD) : { *(.bss .bss.*) *(COMMON) }
@@ -33,9 +47,17 @@ SECTIONS
     __heap_end = .;
     . = . + 4096;
     __stack_top = .;
-    __image_paragraphs = (__stack_top + 15) / 16;
+
+    __transient_size = DEFINED(__transient_start) ? __transient_end - __transient_start : 0;
+    /* Last bytes of the transient part as loaded and as linked: start-up copies it backwards,
+     * since the two places overlap. */
+    __transient_load_last = __transient_load + __transient_size - 1;
+    __transient_last = __stack_top + __transient_size - 1;
+    /* What stays while a child runs (PSP to stack), and what start-up needs and keeps. */
+    __resident_paragraphs = (__stack_top + 15) / 16;
+    __image_paragraphs = (__stack_top + __transient_size + 15) / 16;
     /DISCARD/ : { *(.eh_frame*) *(.comment) *(.note*) *(.fini_array*) }
 }
 /* The stack pointer starts at __stack_top with its high half zero, so the top must stay below
- * 64 KB rather than reach it. */
-ASSERT(__stack_top < 0x10000, "program does not fit in one 64 KB segment")
+ * 64 KB rather than reach it; the transient part must fit below 64 KB as well. */
+ASSERT(__stack_top + __transient_size < 0x10000, "program does not fit in one 64 KB segment")

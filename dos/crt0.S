@@ -3,8 +3,9 @@
  *
  * DOS enters a .COM with CS = DS = ES = SS = the PSP segment, all free memory allocated to the
  * program and SP near the top of whatever it got.  Before any compiled code runs we make sure
- * the image fits in that memory, move onto our own stack with a known full ESP, clear BSS and
- * give every paragraph beyond the image back to DOS, so that a child program can be loaded.
+ * the image fits in that memory, move its transient part (if any) into place, move onto our own
+ * stack with a known full ESP, clear BSS and give every paragraph beyond the image back to
+ * DOS, so that a child program can be loaded.
  * This entry stays short on purpose: resident tools keep a prefix of the image, and what
  * follows it should be theirs.
  */
@@ -20,6 +21,19 @@ _start:
     cmpw $__image_paragraphs, %ax
     jb no_memory
 
+    /* The transient part (see com.ld) was loaded where the data ends, over BSS, the heap and
+     * the stack; move it up to where it was linked, from its end since the two places may
+     * overlap.  Interrupts stay off meanwhile: DOS's stack pointer may sit at the top of a
+     * block no bigger than the image, and ours would be inside what is still to be moved. */
+    movw $__transient_load_last, %si
+    movw $__transient_last, %di
+    movw $__transient_size, %cx
+    cli
+    std
+    rep movsb
+    cld
+    sti
+
     movl $__stack_top, %esp
     movw $__bss_start, %di
     movw $__bss_end, %cx
@@ -27,7 +41,7 @@ _start:
     xorb %al, %al
     rep stosb
 
-    /* ES = PSP: keep exactly the image (PSP, code, data, BSS, heap, stack). */
+    /* ES = PSP: keep exactly the image (PSP, code, data, BSS, heap, stack, transient part). */
     movw $__image_paragraphs, %bx
     movb $0x4a, %ah
     int $0x21

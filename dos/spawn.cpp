@@ -120,6 +120,22 @@ static int child_exit_code(void)
     return r.h.al;
 }
 
+/* Paragraphs of what stays while a child runs (dos/com.ld): all of the image, unless the
+ * program has a transient part. */
+extern "C" char __resident_paragraphs[];
+
+/* Gives the program's transient part back to DOS, for the child; from here on only resident
+ * code may run.  Shrinking a block to its own size changes nothing, so a program without a
+ * transient part loses nothing.  Out of line under a plain name: a test finds the point
+ * after which the transient part is gone by its calls. */
+extern "C" __attribute__((noinline)) void dos_release_transient(void)
+{
+    union REGS r;
+    r.h.ah = 0x4A;
+    r.x.bx = (uint16_t)(uintptr_t)__resident_paragraphs;
+    dos_int21(&r);
+}
+
 int spawnvp(int mode, const char *path, char *const argv[])
 {
     char tail[TAIL_MAX + 2];
@@ -145,6 +161,7 @@ int spawnvp(int mode, const char *path, char *const argv[])
     block.fcb1 = MK_FP(seg, near_off(fcbs.fcb1));
     block.fcb2 = MK_FP(seg, near_off(fcbs.fcb2));
     streams_flush_all();
+    dos_release_transient();
     int code = run_along_path(path, &block);
     if (code != 0) {
         dos_set_error(code);

@@ -80,6 +80,17 @@ static int split_tail(char *tail, char **argv)
     return argc;
 }
 
+/* Fills argv from the program's path (copied into name, NAME_MAX bytes) and its command tail
+ * (copied into tail, TAIL_MAX + 1 bytes); returns argc.  Out of line under a plain name, so
+ * that a program's transient part can take it: it runs once, before main. */
+extern "C" __attribute__((noinline)) int dos_build_argv(char *name, char *tail, char **argv)
+{
+    copy_program_name(name, NAME_MAX);
+    copy_tail(tail);
+    argv[0] = name;
+    return split_tail(tail, argv);
+}
+
 void dos_start(void)
 {
     /* On the main stack, not in BSS: they live as long as main does. */
@@ -89,9 +100,6 @@ void dos_start(void)
 
     for (void (**ctor)(void) = __init_array_start; ctor != __init_array_end; ctor++)
         (*ctor)();
-    copy_program_name(name, sizeof name);
-    copy_tail(tail);
-    argv[0] = name;
-    int argc = split_tail(tail, argv);
+    int argc = dos_build_argv(name, tail, argv);
     exit(main(argc, argv));
 }

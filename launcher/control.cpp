@@ -211,7 +211,12 @@ static int32_t run_game(const char *launchname, int16_t first)
             return status;
         reason = spawn_reason(errno);
     }
-    printf("ERROR: could not run %s: %s\n", launchname, reason);
+    /* From the first EXEC on only resident code runs: fputs, not printf, which is released. */
+    fputs("ERROR: could not run ", stdout);
+    fputs(launchname, stdout);
+    fputs(": ", stdout);
+    fputs(reason, stdout);
+    fputs("\n", stdout);
     return LAUNCH_FAILURE;
 }
 
@@ -232,7 +237,9 @@ int32_t LaunchGAME(void)
     if (!control_started)
         return LAUNCH_FAILURE;
     int32_t status = run_game(launchname, (int16_t)(p + 2));
-    printf("\nReturned from %s\n\n", launchname);
+    fputs("\nReturned from ", stdout); /* printf is released with the start-up code */
+    fputs(launchname, stdout);
+    fputs("\n\n", stdout);
     ShutdownCONTROL();
     return status;
 }
