@@ -6,7 +6,8 @@
 Memory: one DOSBox run starts the stand-in game GAME.COM directly and through QUILLRUN.COM and
 compares the largest free block each one sees; MCBWALK.COM, started the same two ways, lists
 the memory control blocks, which splits what Quillrun keeps into its environment and its
-program block, and the linked ELF splits the program block into PSP, code, data, heap and stack.
+program block, and the linked ELF splits the program block into PSP, code, data, heap and
+stack, and gives the size of the transient part that is released before the game starts.
 Handler: handler_cost runs QUILLRUN.COM's handler under the unicorn emulator and counts the
 instructions executed in Quillrun's own code per input request (the mouse driver, played by
 the harness, is not counted) and the deepest use of the private stack.
@@ -132,11 +133,12 @@ def memory_figures(build_dir, source_dir):
     figures["bss"] = symbols["__bss_end"] - symbols["__bss_start"]
     figures["heap"] = symbols["__heap_end"] - symbols["__heap_start"]
     figures["stack"] = symbols["__stack_top"] - symbols["__heap_end"]
-    # With a transient part (start-up code linked above the stack and given back to DOS before
-    # the game starts), the block the game meets is the resident part only.
+    # The transient part (start-up code and data, linked above the stack) is given back to DOS
+    # before the game starts: the block the game meets is the resident part only.
     figures["transient"] = sections.get(".transient", 0)
     figures["image"] = symbols.get("__resident_paragraphs",
                                    symbols["__image_paragraphs"]) * PARAGRAPH
+    figures["startup_image"] = symbols["__image_paragraphs"] * PARAGRAPH
     return figures
 
 
@@ -166,13 +168,14 @@ def print_table(build_dir, mem, cost):
     print("\n".join(rows))
     rows.clear()
     print()
-    print("Quillrun's program block (QUILLRUN.elf and its MCB)          bytes")
+    print("Quillrun's program block while the game runs (QUILLRUN.elf)  bytes")
     padding = mem["program_block"] - PARAGRAPH - PSP_BYTES - mem["code"] - mem["rodata"] - \
         mem["data"] - mem["bss"] - mem["heap"] - mem["stack"]
     row("MCB", PARAGRAPH)
     row("PSP", PSP_BYTES)
-    row("code (.text)", mem["code"])
-    row("data (.rodata %d, .data %d, .bss %d)" % (mem["rodata"], mem["data"], mem["bss"]),
+    row("resident code (.text)", mem["code"])
+    row("resident data (.rodata %d, .data %d, .bss %d)" % (mem["rodata"], mem["data"],
+                                                            mem["bss"]),
         mem["rodata"] + mem["data"] + mem["bss"])
     row("heap (the handler's stack and its block header)", mem["heap"])
     row("main stack", mem["stack"])
@@ -180,8 +183,12 @@ def print_table(build_dir, mem, cost):
     row("total: the resident image, plus its MCB", mem["image"] + PARAGRAPH,
         "" if mem["image"] + PARAGRAPH == mem["program_block"] else "(MCB chain says %d)"
         % mem["program_block"])
-    if mem["transient"]:
-        row("(start-up code and data, released before the game)", mem["transient"])
+    print("\n".join(rows))
+    rows.clear()
+    print()
+    print("Released before the game starts (linked above the stack)     bytes")
+    row("start-up code and read-only data (.transient)", mem["transient"])
+    row("the program block during start-up, plus its MCB", mem["startup_image"] + PARAGRAPH)
     print("\n".join(rows))
     rows.clear()
     print()

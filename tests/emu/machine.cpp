@@ -24,6 +24,7 @@ static uc_engine *uc;
 static std::vector<ElfSymbol> symbols;
 static std::vector<ElfSymbol> functions; /* sorted by address, for the per-routine counts */
 static uint32_t image_size;
+static uint32_t resident_end; /* offset of the first byte given back before the game starts */
 
 /* Linear addresses of what the handler's path may write, besides the two stacks. */
 struct WritableRange {
@@ -296,6 +297,12 @@ bool emu_open(const char *com_path, const char *elf_path, std::string *error)
     /* As start-up does: BSS zero, whatever the file holds there. */
     std::vector<uint8_t> zero(emu_symbol("__bss_end") - emu_symbol("__bss_start"), 0);
     uc_mem_write(uc, image_linear(emu_symbol("__bss_start")), zero.data(), zero.size());
+    /* Beyond the resident part the memory is the game's while the handler runs: the transient
+     * part was given back before the game started.  INT 3 all over it stops any run that
+     * strays there. */
+    resident_end = emu_symbol("__resident_paragraphs") * 16;
+    std::vector<uint8_t> released(0x10000 - resident_end, 0xCC);
+    uc_mem_write(uc, image_linear(resident_end), released.data(), released.size());
     uint8_t iret = 0xCF;
     uc_mem_write(uc, (uint32_t)DRIVER_SEGMENT * 16, &iret, 1);
 
@@ -304,7 +311,7 @@ bool emu_open(const char *com_path, const char *elf_path, std::string *error)
     uc_hook_add(uc, &hook, UC_HOOK_CODE, (void *)on_driver, nullptr, (uint64_t)DRIVER_SEGMENT * 16,
                 (uint64_t)DRIVER_SEGMENT * 16);
     uc_hook_add(uc, &hook, UC_HOOK_CODE, (void *)on_own_code, nullptr, image_linear(IMAGE_OFFSET),
-                image_linear(IMAGE_OFFSET) + image_size - 1);
+                image_linear(resident_end) - 1);
     uc_hook_add(uc, &hook, UC_HOOK_MEM_WRITE, (void *)on_write, nullptr, 1, 0);
     return true;
 }

@@ -1,5 +1,6 @@
 /* A real-mode PC in unicorn with the built QUILLRUN.COM loaded, set up as the launcher leaves it
- * for the game (control block filled, handler on its vector, private stack allocated), a caller
+ * for the game (control block filled, handler on its vector, private stack allocated, memory past
+ * the resident part given away, filled with INT 3), a caller
  * in a segment of its own that raises the interrupt, and an INT 33h driver played by the
  * harness.  Each request is watched: registers, every memory write, every interrupt, the
  * instructions executed in the launcher's own code and the private stack's depth.
