@@ -1,6 +1,7 @@
 // The simulated DOS: the DOS services of dos.h, conio.h and process.h over a 1 MB memory, a
 // scripted mouse driver, recorded child runs, a key queue and a directory listing.
 #include <errno.h>
+#include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -13,6 +14,8 @@
 
 extern "C" void *dossim_malloc(size_t n);
 extern "C" void dossim_free(void *p);
+// The guard of breaks.cpp, which lives in the program's memory: forgotten when it ends.
+void dossim_breaks_reset(void);
 
 int _doserrno;
 
@@ -27,6 +30,10 @@ int dossim_getch_calls;
 int dossim_heap_live;
 size_t dossim_heap_last_size;
 int dossim_isr_violations;
+std::vector<dossim_int21> dossim_int21_log;
+int dossim_criterr_answer;
+farptr_t dossim_caller;
+union REGS dossim_intregs;
 
 static uint8_t memory[0x100000];
 static int in_isr;
@@ -58,11 +65,54 @@ static std::vector<entry> directory;
 
 static int heap_budget = -1;
 
+// The armed events (0: none), the programs running, and how a program's end unwinds to them.
+static int break_at;
+static int criterr_at;
+static uint8_t criterr_ah;
+static int in_child;
+static int in_run;
+struct program_end {
+    int status;
+};
+
 // Counts a DOS service used from inside a raised interrupt, where DOS may not be re-entered.
 static void dos_service(void)
 {
     if (in_isr > 0)
         dossim_isr_violations++;
+}
+
+static void raise_event(uint8_t n);
+
+// Logs an INT 21h call and delivers the event armed for it; 1 when a critical error answered
+// "fail" fails the call.
+static int int21(const std::string &what, bool device)
+{
+    dos_service();
+    dossim_int21_log.push_back(dossim_int21{what, device, in_child > 0});
+    int n = (int)dossim_int21_log.size();
+    if (n == break_at) {
+        break_at = 0;
+        raise_event(0x23);
+    }
+    if (n != criterr_at || !device)
+        return 0;
+    criterr_at = 0;
+    memset(&dossim_intregs, 0, sizeof dossim_intregs);
+    dossim_intregs.h.ah = criterr_ah;
+    raise_event(0x24);
+    dossim_criterr_answer = dossim_intregs.h.al;
+    if (dossim_criterr_answer == 2 || (dossim_criterr_answer == 3 && !(criterr_ah & 0x08)))
+        dossim_terminate(0);
+    return dossim_criterr_answer == 3;
+}
+
+// "getvect 61" and the like: the call's name and a vector number in hexadecimal.
+static std::string with_vector(const char *name, int n)
+{
+    char text[32];
+    snprintf(text, sizeof text, "%s %02x", name, n & 0xFF);
+    return text;
 }
 
 void dossim_reset(void)
@@ -93,6 +143,14 @@ void dossim_reset(void)
     key_next = 0;
     directory.clear();
     heap_budget = -1;
+    dossim_int21_log.clear();
+    break_at = criterr_at = 0;
+    criterr_ah = 0;
+    dossim_criterr_answer = -1;
+    dossim_caller = 0;
+    memset(&dossim_intregs, 0, sizeof dossim_intregs);
+    in_child = in_run = 0;
+    dossim_breaks_reset();
 }
 
 // --- Memory and vectors ---
@@ -156,13 +214,13 @@ std::vector<uint8_t> dossim_ivt_snapshot(void)
 
 farptr_t getvect(int intno)
 {
-    dos_service();
+    int21(with_vector("getvect", intno), false);
     return dossim_ivt((uint8_t)intno);
 }
 
 void setvect(int intno, farptr_t vector)
 {
-    dos_service();
+    int21(with_vector("setvect", intno), false);
     dossim_setvect_calls++;
     dossim_set_ivt((uint8_t)intno, vector);
 }
@@ -254,7 +312,12 @@ static int dispatch(uint8_t n, union REGS *r)
     if (routine == nullptr)
         return 0;
     in_isr++;
-    routine();
+    try {
+        routine();
+    } catch (...) {
+        in_isr--;
+        throw;
+    }
     in_isr--;
     return 1;
 }
@@ -298,6 +361,18 @@ void dossim_mouse_motion(int16_t cx, int16_t dx)
 
 // --- Child programs ---
 
+// The 12 bytes of vectors 22h to 24h, which DOS keeps in a program's PSP.
+static std::vector<uint8_t> psp_vectors(void)
+{
+    return std::vector<uint8_t>(memory + 4 * 0x22, memory + 4 * 0x25);
+}
+
+// Puts vectors 22h to 24h back from the copy, as DOS does when a program ends.
+static void restore_psp_vectors(const std::vector<uint8_t> &saved)
+{
+    memcpy(memory + 4 * 0x22, saved.data(), saved.size());
+}
+
 int spawnvp(int mode, const char *path, char *const argv[])
 {
     dos_service();
@@ -311,6 +386,10 @@ int spawnvp(int mode, const char *path, char *const argv[])
         tail += 1 + strlen(argv[i]);
     if (tail > 126) {
         errno = E2BIG;
+        return -1;
+    }
+    if (int21(std::string("exec ") + path, true)) {
+        errno = EINVAL; // DOS's error 83, "fail on INT 24h"
         return -1;
     }
     dossim_run run;
@@ -329,8 +408,20 @@ int spawnvp(int mode, const char *path, char *const argv[])
         for (std::string &s : copy)
             child.push_back(&s[0]);
         child.push_back(nullptr);
-        dossim_game(argc, child.data());
+        std::vector<uint8_t> saved = psp_vectors();
+        int ended = -1;
+        in_child++;
+        try {
+            dossim_game(argc, child.data());
+        } catch (const program_end &end) {
+            ended = end.status;
+        }
+        in_child--;
+        restore_psp_vectors(saved);
         fflush(stdout);
+        int21("exit code", false);
+        if (ended >= 0)
+            return ended;
     }
     return dossim_spawn_exit;
 }
@@ -344,7 +435,7 @@ void dossim_push_key(int key)
 
 int getch(void)
 {
-    dos_service();
+    int21("key", true);
     dossim_getch_calls++;
     if (key_next < keys.size())
         return keys[key_next++];
@@ -353,7 +444,7 @@ int getch(void)
 
 int kbhit(void)
 {
-    dos_service();
+    int21("key", true);
     return key_next < keys.size();
 }
 
@@ -370,7 +461,10 @@ void dossim_add_entry(const char *name, uint8_t attrib)
 
 unsigned _dos_findfirst(const char *name, unsigned attrib, struct find_t *f)
 {
-    dos_service();
+    if (int21(std::string("findfirst ") + name, true)) {
+        _doserrno = 83;
+        return 83;
+    }
     // Hidden, system and directory entries match only when asked for; normal files always.
     const uint8_t special = _A_HIDDEN | _A_SYSTEM | _A_SUBDIR | _A_VOLID;
     for (const entry &e : directory) {
@@ -412,4 +506,76 @@ void dossim_free(void *p)
     if (p != nullptr)
         dossim_heap_live--;
     free(p);
+}
+
+// --- Breaks, critical errors and the end of a program ---
+
+void dossim_break_at(int n)
+{
+    break_at = n;
+}
+
+void dossim_criterr_at(int n, uint8_t ah)
+{
+    criterr_at = n;
+    criterr_ah = ah;
+}
+
+// Raises INT 23h or 24h from inside the INT 21h call in progress, with that call's return
+// address where DOS leaves it.
+static void raise_event(uint8_t n)
+{
+    dossim_caller = MK_FP(in_child > 0 ? DOSSIM_CHILDSEG : DOSSIM_DATASEG, 0x0123);
+    dossim_chain(dossim_ivt(n));
+}
+
+void dossim_chain(farptr_t target)
+{
+    void (*routine)(void) = routine_at(target);
+    if (routine == nullptr)
+        dossim_terminate(0);
+    routine();
+}
+
+void dossim_terminate(int status)
+{
+    if (in_child == 0 && in_run == 0) {
+        fprintf(stderr, "dossim: a program ended outside dossim_run_program\n");
+        abort();
+    }
+    throw program_end{status};
+}
+
+int dossim_run_program(int (*main)(int, char **), int argc, char **argv)
+{
+    std::vector<uint8_t> saved = psp_vectors();
+    int status;
+    in_run++;
+    try {
+        status = main(argc, argv);
+    } catch (const program_end &end) {
+        status = end.status;
+    }
+    in_run--;
+    restore_psp_vectors(saved);
+    dossim_breaks_reset();
+    return status;
+}
+
+int dossim_printf(const char *fmt, ...)
+{
+    if (int21("write", true))
+        return -1;
+    va_list ap;
+    va_start(ap, fmt);
+    int n = vprintf(fmt, ap);
+    va_end(ap);
+    return n;
+}
+
+int dossim_fputs(const char *s, FILE *fp)
+{
+    if (fp == stdout && int21("write", true))
+        return EOF;
+    return fputs(s, fp);
 }

@@ -153,6 +153,9 @@ void SetupCONTROL(void)
     control_stackpointer = (uint32_t)(uintptr_t)(control_stack + CONTROL_STACK_TOP);
 
     oldcontrolvector = getvect(control.intnum);
+    /* A Ctrl-C or a critical error from here to ShutdownCONTROL must not end the launcher
+     * with the vector still pointing at a handler whose memory DOS is about to free. */
+    guard_vector(control.intnum, oldcontrolvector, LAUNCH_FAILURE);
     setvect(control.intnum, isr_farptr(CONTROL_ISR));
     control_started = 1;
 }
@@ -163,6 +166,7 @@ void ShutdownCONTROL(void)
         return;
     control_started = 0;
     setvect(control.intnum, oldcontrolvector);
+    unguard_vector();
     free(control_stack);
     control_stack = NULL;
 }

@@ -99,11 +99,14 @@ void ResetCONTROL(void);
 /* 1 when interrupt vector n is null or points at an IRET, that is when nobody owns it. */
 int32_t EmptyVECTOR(uint16_t n);
 
-/* Chooses the vector, allocates the private stack and installs CONTROL_ISR; leaves
+/* Chooses the vector, allocates the private stack and installs CONTROL_ISR under
+ * guard_vector, so that a Ctrl-C or a critical error that ends the launcher before
+ * ShutdownCONTROL puts the vector back first (exit status LAUNCH_FAILURE); leaves
  * `control_started` 0 (with a message, and no vector changed) when it cannot. */
 void SetupCONTROL(void);
 
-/* Restores the vector and frees the stack when the handler is installed; else does nothing. */
+/* Restores the vector, removes the guard and frees the stack when the handler is installed;
+ * else does nothing. */
 void ShutdownCONTROL(void);
 
 /* Runs the game named after the launch option with the handler installed; returns the exit

@@ -45,6 +45,21 @@ uint32_t linear_address(const void *p);
 /* Far address of an interrupt routine in the program's code segment. */
 farptr_t isr_farptr(void (*isr)(void));
 
+/* Ctrl-C, Ctrl-Break and critical errors while vector `intno` holds a routine of the program's.
+ * DOS puts INT 22h to 24h back from the PSP when a program ends, but no other vector, so a
+ * break or an "Abort" would leave `intno` pointing into freed memory.  From guard_vector to
+ * unguard_vector the program's own DOS calls are served by handlers of its own:
+ *  - Ctrl-C or Ctrl-Break (INT 23h): `intno` gets `previous` back, then the program ends with
+ *    exit status `status`;
+ *  - a critical error (INT 24h): answered "fail", so the DOS call fails (error 83) and the
+ *    program goes on; where DOS does not allow that answer, `intno` gets `previous` back and
+ *    the answer is "abort".
+ * A child inherits the handlers; a break or a critical error in its DOS calls goes on to the
+ * handlers that were there before, so the child sees what it would without them.  Call
+ * guard_vector before setting `intno` and unguard_vector after putting `previous` back. */
+void guard_vector(int intno, farptr_t previous, int status);
+void unguard_vector(void);
+
 extern int _doserrno;
 
 #define _A_NORMAL 0x00

@@ -14,12 +14,16 @@
  *   themselves, if read, are real files in the real current directory), and a heap that can be
  *   told to run out (for modules built with QR_HOST_SIMHEAP, see stdlib.h).
  * - DOS services called while a simulated interrupt routine runs are counted as violations.
+ * - Every INT 21h call of the program and of its child is logged; at a chosen one DOS can see
+ *   a Ctrl-C or meet a critical error and raise INT 23h or INT 24h as DOS does, and a program
+ *   can end inside (INT 21h 4Ch), which dossim_run_program and spawnvp catch.
  *
  * dossim_reset() puts all of it back to a machine with an empty vector table. */
 #ifndef QR_DOSSIM_H
 #define QR_DOSSIM_H
 #include <stddef.h>
 #include <stdint.h>
+#include <stdio.h>
 #include <dos.h>
 
 #include <string>
@@ -106,5 +110,57 @@ extern size_t dossim_heap_last_size; /* size asked for by the last allocation */
 
 /* DOS services (vectors, heap, keys, directory, child runs) used inside a raised interrupt. */
 extern int dossim_isr_violations;
+
+/* --- INT 21h calls, breaks, critical errors and the end of a program --- */
+
+#define DOSSIM_CHILDSEG 0x5000 /* the code segment of a child's DOS calls */
+
+/* One INT 21h call: what it did ("getvect 61", "setvect 23", "exec G.EXE", "write", "key",
+ * "findfirst SW.CFG" ...), whether it reaches a device (console output, EXEC, directory
+ * search, key read: the calls that can meet a critical error) and whether a child made it. */
+struct dossim_int21 {
+    std::string what;
+    bool device;
+    bool child;
+};
+/* Every INT 21h call since the reset, in order; call number n is entry n - 1. */
+extern std::vector<dossim_int21> dossim_int21_log;
+
+/* At INT 21h call number n (from 1) DOS sees a Ctrl-C before it does the call and raises
+ * INT 23h; when the handler returns, the call goes on. */
+void dossim_break_at(int n);
+/* At INT 21h call number n, a device call, DOS meets a critical error: it raises INT 24h with
+ * AH = ah (bit 3: "fail" allowed), AL = 0 (drive A) and DI = 0 (write-protected), then acts on
+ * the answer in AL: 0 ignore and 1 retry let the call go on, 3 fails it (error 83), 2 ends the
+ * current program, and so does 3 when ah does not allow it.  Armed at another call, nothing. */
+void dossim_criterr_at(int n, uint8_t ah);
+/* The answer of the last INT 24h handler that ran; -1 when none ran. */
+extern int dossim_criterr_answer;
+
+/* While INT 23h or INT 24h runs: the far return address of the INT 21h call in progress, as
+ * DOS leaves it on the stack (segment DOSSIM_DATASEG for the program's own calls,
+ * DOSSIM_CHILDSEG for its child's), and the registers of the interrupt (AX in and out). */
+extern farptr_t dossim_caller;
+extern union REGS dossim_intregs;
+
+/* Goes on to `target` as a handler does that chains to the one before it: runs the routine
+ * there, or, when it leads nowhere known (the shell's own handler), does what the shell does:
+ * it ends the current program with exit code 0. */
+void dossim_chain(farptr_t target);
+
+/* INT 21h 4Ch: ends the current program with `status`: the child while spawnvp runs one
+ * (spawnvp then returns status), else the program under dossim_run_program. */
+[[noreturn]] void dossim_terminate(int status);
+/* Runs main as DOS runs a program: returns its exit status, whether main returned it or the
+ * program ended inside; then puts INT 22h to 24h back as they were, as DOS does from the PSP.
+ * (spawnvp does the same for the child.) */
+int dossim_run_program(int (*main)(int, char **), int argc, char **argv);
+
+/* Console output through INT 21h: an INT 21h "write" call, then the text on the host's
+ * standard output.  The launcher's host build takes its printf and fputs from here.  They
+ * return -1 (EOF) and print nothing when a critical error failed the call; fputs to another
+ * stream than stdout is the host's own. */
+extern "C" int dossim_printf(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
+extern "C" int dossim_fputs(const char *s, FILE *fp);
 
 #endif

@@ -3,6 +3,7 @@
 #include "launch_fixture.h"
 
 #include <errno.h>
+#include <string.h>
 
 namespace
 {
@@ -130,7 +131,15 @@ TEST_P(VectorScan, TakesTheFirstNullOrIretVectorFrom0x60)
     EXPECT_EQ(control.intnum, GetParam().chosen);
     EXPECT_EQ(vec((uint8_t)GetParam().chosen), isr_farptr(CONTROL_ISR));
     EXPECT_EQ(oldcontrolvector, owner);
-    EXPECT_EQ(dossim_setvect_calls, 1);
+    // Set: the chosen vector, and the break and critical-error handlers that guard it.
+    std::vector<int> changed;
+    std::vector<uint8_t> now = dossim_ivt_snapshot();
+    for (int n = 0; n < 256; n++) {
+        if (memcmp(&now[4 * n], &before[4 * n], 4) != 0)
+            changed.push_back(n);
+    }
+    EXPECT_EQ(changed, (std::vector<int>{0x23, 0x24, GetParam().chosen}));
+    EXPECT_EQ(dossim_setvect_calls, 3);
     EXPECT_EQ(out, "");
     EXPECT_EQ(dossim_getch_calls, 0);
 

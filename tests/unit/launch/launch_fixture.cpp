@@ -10,6 +10,19 @@
 
 void LaunchTest::SetUp()
 {
+    reset_machine();
+
+    char cwd[PATH_MAX];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    olddir_ = cwd;
+    char pattern[] = "/tmp/launch_test.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    tmpdir_ = pattern;
+    ASSERT_EQ(chdir(tmpdir_.c_str()), 0);
+}
+
+void LaunchTest::reset_machine()
+{
     dossim_reset();
     memset(&control, 0, sizeof control);
     control_started = 0;
@@ -24,14 +37,6 @@ void LaunchTest::SetUp()
     memset(&inregs, 0, sizeof inregs);
     memset(&outregs, 0, sizeof outregs);
     args({});
-
-    char cwd[PATH_MAX];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    olddir_ = cwd;
-    char pattern[] = "/tmp/launch_test.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    tmpdir_ = pattern;
-    ASSERT_EQ(chdir(tmpdir_.c_str()), 0);
 }
 
 void LaunchTest::TearDown()

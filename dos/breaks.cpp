@@ -1,0 +1,41 @@
+/* Installing and removing the break and critical-error handlers of breaks.S. */
+#include <dos.h>
+#include <stdint.h>
+
+extern "C" {
+void guard_break(void);
+void guard_criterr(void);
+
+/* Read by the handlers through CS (tiny model: our one segment). */
+uint8_t guard_intno;
+uint8_t guard_status;
+farptr_t guard_previous;
+farptr_t guard_old23;
+farptr_t guard_old24;
+}
+
+static int32_t guarded;
+
+void guard_vector(int intno, farptr_t previous, int status)
+{
+    /* Set before the handlers go in: from then on a break may come at any DOS call. */
+    guard_intno = (uint8_t)intno;
+    guard_previous = previous;
+    guard_status = (uint8_t)status;
+    if (guarded)
+        return;
+    guard_old23 = getvect(0x23);
+    guard_old24 = getvect(0x24);
+    setvect(0x23, isr_farptr(guard_break));
+    setvect(0x24, isr_farptr(guard_criterr));
+    guarded = 1;
+}
+
+void unguard_vector(void)
+{
+    if (!guarded)
+        return;
+    guarded = 0;
+    setvect(0x23, guard_old23);
+    setvect(0x24, guard_old24);
+}
