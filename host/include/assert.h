@@ -1,23 +1,3 @@
-/* Assertions with the DOS layer's message: "Assertion failed: <expr>, file <name>, line <n>"
- * on stderr, then abort.  A module may name itself by defining ASSERT_FILE first. */
-#ifndef QR_HOST_ASSERT_H
-#define QR_HOST_ASSERT_H
-#ifdef __cplusplus
-extern "C" {
-#endif
-void __assertfail(const char *expr, const char *file, int line) __attribute__((noreturn));
-#ifdef __cplusplus
-}
-#endif
-#endif
-#undef assert
-#ifdef ASSERT_FILE
-#define QR_ASSERT_FILE ASSERT_FILE
-#else
-#define QR_ASSERT_FILE __FILE__
-#endif
-#ifdef NDEBUG
-#define assert(e) ((void)0)
-#else
-#define assert(e) ((e) ? (void)0 : __assertfail(#e, QR_ASSERT_FILE, __LINE__))
-#endif
+/* Assertions on the host with the DOS layer's message and declarations; host/libc.cpp prints
+ * it and aborts.  No include guard: like the standard header, it follows NDEBUG anew. */
+#include "../../dos/include/assert.h"
