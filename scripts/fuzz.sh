@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Fuzzes the INI module: builds the libFuzzer targets (clang++, address and undefined-behaviour
-# sanitizers) into build-fuzz/ and runs one for a bounded time.
+# Fuzzes the INI module and the launcher's command line: builds the libFuzzer targets (clang++,
+# address and undefined-behaviour sanitizers) into build-fuzz/ and runs one for a bounded time.
 #
 #   scripts/fuzz.sh ini 3600         every public read, for an hour
 #   scripts/fuzz.sh ini_write 600    one write with its invariants, for ten minutes
-#   scripts/fuzz.sh all 30           both, 30 seconds each (what CTest runs)
+#   scripts/fuzz.sh cmdline 3600     CheckParm, the vector option and the whole run, an hour
+#   scripts/fuzz.sh all 30           all three, 30 seconds each (what CTest runs)
 #
-# The corpus grows in build-fuzz/corpus/TARGET from tests/fuzz/seeds; an input that crashes or
-# breaks an invariant is kept in build-fuzz/findings/ and the script fails.
+# The corpus grows in build-fuzz/corpus/TARGET from tests/fuzz/seeds_TARGET when there is such
+# a folder, else from tests/fuzz/seeds; an input that crashes or breaks an invariant is kept in
+# build-fuzz/findings/ and the script fails.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 target=${1:-ini}
@@ -15,10 +17,10 @@ seconds=${2:-60}
 out=$top/build-fuzz
 
 case $target in
-all) targets=(ini ini_write) ;;
-ini | ini_write) targets=("$target") ;;
+all) targets=(ini ini_write cmdline) ;;
+ini | ini_write | cmdline) targets=("$target") ;;
 *)
-    echo "usage: $0 ini|ini_write|all SECONDS" >&2
+    echo "usage: $0 ini|ini_write|cmdline|all SECONDS" >&2
     exit 2
     ;;
 esac
@@ -29,10 +31,14 @@ cmake --build "$out" -j"$(nproc)" >/dev/null
 mkdir -p "$out/findings"
 for t in "${targets[@]}"; do
     mkdir -p "$out/corpus/$t"
+    seeds=$top/tests/fuzz/seeds
+    if [ -d "$seeds"_"$t" ]; then
+        seeds=$seeds"_$t"
+    fi
     echo "fuzz_$t: $seconds s"
     "$out/fuzz_$t" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=1024 \
         -print_final_stats=1 -artifact_prefix="$out/findings/$t-" \
-        "$out/corpus/$t" "$top/tests/fuzz/seeds" 2>"$out/fuzz_$t.log" || {
+        "$out/corpus/$t" "$seeds" 2>"$out/fuzz_$t.log" || {
         tail -n 60 "$out/fuzz_$t.log" >&2
         exit 1
     }
