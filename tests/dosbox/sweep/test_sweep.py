@@ -3,7 +3,7 @@ message says what is wrong, nothing crashes (the next run still works), the exit
 exactly the documented one, and the interrupt vector table is the same before and after.
 
 Exit statuses: 1 for every run that did not give the game its turn, the game's own code after
-a game.  The bad inputs that tests/dosbox/launch/test_failures.py already tries (no mouse, a
+a game, 0 for the help.  The bad inputs that tests/dosbox/launch/test_failures.py already tries (no mouse, a
 bare -launch, a missing NOSUCH.COM, 36 arguments, the common bad vectors) are not repeated.
 """
 
@@ -45,6 +45,11 @@ def not_run(program, reason):
                 % (program, reason, program))
 
 
+def help_text():
+    """The help: status 0, before any file, mouse or vector."""
+    return dict(status=0, help=True, end="  -?       this text (also /? or -help)\n")
+
+
 def runs(program, status, intnum=0x60):
     """The game runs on vector intnum and its exit status comes back."""
     return dict(status=status, game=program, intnum=intnum)
@@ -64,6 +69,10 @@ CASES = [
     ("mixed", "-/\\-/\\", "C:\\", no_launch()),
     ("threedl", "- / \\", "C:\\", no_launch()),
     ("lookalik", "-launcher GAME.COM launch.exe GAME.COM", "C:\\", no_launch()),
+    # The help, also where the game's name should be; the game's own /? is the game's.
+    ("help", "/?", "C:\\", help_text()),
+    ("helpgame", "-launch /?", "C:\\", help_text()),
+    ("gamehelp", "-launch GAME.COM /? -exit 9", "C:\\", runs("GAME.COM", 9)),
     # Every other way of writing the launch option, with no program after it.
     ("l_slash", "/launch", "C:\\", no_program()),
     ("l_bsl", "\\launch", "C:\\", no_program()),
@@ -143,8 +152,9 @@ class Sweep(launchrun.SessionTest, unittest.TestCase):
         changed = out.changed_vectors()
         if changed:
             found.append("vectors changed: " + ", ".join(changed))
-        if not out.text.startswith(launchrun.BANNER + launchrun.MOUSE_READY):
-            found.append("no banner and mouse line")
+        first = launchrun.BANNER + ("Usage: " if want.get("help") else launchrun.MOUSE_READY)
+        if not out.text.startswith(first):
+            found.append("does not begin with %r" % first)
         if "game" in want:
             if not (out.game.ran and out.game.passed and not out.game.failures):
                 found.append("the game did not run through")
