@@ -46,6 +46,15 @@ class Breaks(launchrun.SessionTest, unittest.TestCase):
             s.scenario(name, "-launch GAME.COM -polls 2 -exit %d" % GAME_EXIT,
                        setup=["BRKDOS " + brkdos])
             s.run.run_program("BRKDOS -remove", stdout="C:\\OUT\\%s.BRK" % name)
+        # What DOSBox itself can do: QUILLRUN's output redirected to a floppy with one free
+        # cluster, so that its later lines and the game's fail as on a full disk (DOSBox
+        # reports a short write, no critical error).
+        s.run.put_floppy("A", [], free_bytes=512)
+        s.run.command("IVTDUMP C:\\OUT\\FULL.IVB")
+        s.run.run_program("QUILLRUN -launch GAME.COM -polls 2 -exit %d" % GAME_EXIT,
+                          stdout="A:\\OUT.TXT", exit_code="C:\\OUT\\FULL.RC")
+        s.run.command("IVTDUMP C:\\OUT\\FULL.IVA")
+        s.run.command("COPY A:\\OUT.TXT C:\\OUT\\FULL.TXT > NUL")
 
     def brkdos(self, name):
         return self.session.run.text("OUT\\%s.BRK" % name)
@@ -67,6 +76,16 @@ class Breaks(launchrun.SessionTest, unittest.TestCase):
                     self.assertEqual(out.game.passed, want["game"], out.text)
                 self.assertEqual("Returned from GAME.COM\n" in out.text, want["returned"],
                                  out.text)
+
+    def test_output_to_a_full_floppy(self):
+        run = self.session.run
+        out = launchrun.Outcome(run.text("OUT\\FULL.TXT"), run.exit_code("OUT\\FULL.RC"),
+                                run.read("OUT\\FULL.IVB"), run.read("OUT\\FULL.IVA"))
+        self.assertTrue(out.text.startswith(launchrun.BANNER), out.text)
+        self.assertLessEqual(len(run.read("OUT\\FULL.TXT")), 512)
+        self.assertNotIn("Returned from", out.text)
+        self.assertEqual(out.exit_code, GAME_EXIT, "the game ran to its end")
+        self.assertVectorsRestored(out)
 
     def test_a_failed_exec_is_reported(self):
         out = self.outcome("c_exec")
