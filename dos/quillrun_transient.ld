@@ -41,13 +41,13 @@ SECTIONS
 
         /* Run-time services that only start-up and the set-up use: formatted output,
          * reading files, allocation, the directory search, number and string parsing, the
-         * key wait, and main's argument vector. */
+         * key wait, main's argument vector, and arming the break guard (its handlers stay). */
         *libdosrt.a:printf.cpp.o(.text .text.* .rodata .rodata.*)
         *(.text.fopen .text.fclose .text.fgetc .text.fgets .text._ZL6refillP7qr_file)
         *(.text.malloc .text.getvect .text.linear_address .text.isr_farptr .text._dos_findfirst)
         *(.text.strtol .text._ZL11scan_numberPKcPPciPiS3_ .text._ZL11digit_valuec)
         *(.text.strncpy .text.strncmp .text.strspn .text.strcspn .text.strnicmp .text.isspace)
-        *(.text.getch .text.dos_build_argv)
+        *(.text.getch .text.dos_build_argv .text.guard_vector)
         *(.text.__assertfail .rodata.__assertfail.str1.1)
 
         __transient_end = .;
