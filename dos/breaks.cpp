@@ -12,9 +12,10 @@ uint8_t guard_status;
 farptr_t guard_previous;
 farptr_t guard_old23;
 farptr_t guard_old24;
-}
 
-static int32_t guarded;
+/* 1 while the handlers are in; the host's simulated DOS clears it when it starts a new run. */
+int32_t guard_armed;
+}
 
 void guard_vector(int intno, farptr_t previous, int status)
 {
@@ -22,20 +23,20 @@ void guard_vector(int intno, farptr_t previous, int status)
     guard_intno = (uint8_t)intno;
     guard_previous = previous;
     guard_status = (uint8_t)status;
-    if (guarded)
+    if (guard_armed)
         return;
     guard_old23 = getvect(0x23);
     guard_old24 = getvect(0x24);
     setvect(0x23, isr_farptr(guard_break));
     setvect(0x24, isr_farptr(guard_criterr));
-    guarded = 1;
+    guard_armed = 1;
 }
 
 void unguard_vector(void)
 {
-    if (!guarded)
+    if (!guard_armed)
         return;
-    guarded = 0;
+    guard_armed = 0;
     setvect(0x23, guard_old23);
     setvect(0x24, guard_old24);
 }
