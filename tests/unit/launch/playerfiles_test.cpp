@@ -106,6 +106,8 @@ std::vector<PlayerFile> player_files(void)
 {
     std::vector<PlayerFile> files;
     std::vector<Section> real = real_file();
+    if (find(real, "[Controls]") == nullptr || find(real, "[KeyDefinitions]") == nullptr)
+        return files; // the fixture could not be read: FixtureIsRead reports it
     files.push_back({"CrLfAsWritten", render(real, "\r\n", true), kReal});
     files.push_back({"Lf", render(real, "\n", true), kReal});
 
@@ -228,6 +230,12 @@ INSTANTIATE_TEST_SUITE_P(Variants, PlayerFiles, ::testing::ValuesIn(player_files
                          [](const testing::TestParamInfo<PlayerFile> &info) {
                              return std::string(info.param.name);
                          });
+
+TEST(PlayerFileVariants, FixtureIsRead)
+{
+    ASSERT_FALSE(player_files().empty()) << "no [Controls] and [KeyDefinitions] in "
+                                         << QR_FIXTURES_DIR << "/real-cfg/duke3d-dos-setup.cfg";
+}
 
 TEST(PlayerFileVariants, AreWhatTheySay)
 {
