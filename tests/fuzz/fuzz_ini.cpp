@@ -9,7 +9,7 @@
 #include <string.h>
 #include <memory>
 #include <string>
-#include "fuzz_files.h"
+#include "ini_files.h"
 #include "ini/ini.h"
 
 // Returns the text `s`, or a null pointer when the input says so.
@@ -54,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int16_t idx = in.ConsumeIntegralInRange<int16_t>(-1, 20);
     const char *sp = maybe_null(in, section);
     const char *kp = maybe_null(in, key);
-    const std::string path = fuzz_path("fuzz.ini");
-    fuzz_write(path, in.ConsumeRemainingBytesAsString());
+    const std::string path = scratch_path("fuzz.ini");
+    write_file(path, in.ConsumeRemainingBytesAsString());
 
     std::unique_ptr<char[]> buf(new char[bufsize > 0 ? bufsize : 1]);
     char *b = bufsize > 0 ? buf.get() : nullptr;
@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ini_getl(sp, kp, 7, path.c_str());
     // A missing file gives the default, cut to the buffer.
     fill(b, bufsize);
-    int16_t n = ini_gets(sp, "k", def.c_str(), b, bufsize, fuzz_path("absent.ini").c_str());
+    int16_t n = ini_gets(sp, "k", def.c_str(), b, bufsize, scratch_path("absent.ini").c_str());
     check_result(b, bufsize, n, b == nullptr);
     if (b != nullptr && strncmp(b, def.c_str(), (size_t)bufsize - 1) != 0) {
         fprintf(stderr, "default not given\n");

@@ -13,7 +13,7 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include "fuzz_files.h"
+#include "ini_files.h"
 #include "ini/ini.h"
 
 namespace
@@ -138,7 +138,7 @@ void check(bool ok, const char *what)
 void put(const char *section, const char *key, const char *value, const std::string &path)
 {
     check(ini_puts(section, key, value, path.c_str()) == 1, "the write succeeds");
-    std::vector<std::string> left = fuzz_listing();
+    std::vector<std::string> left = scratch_listing();
     check(left.empty() || (left.size() == 1 && left[0] == "fuzz.ini"), "no companion file left");
 }
 
@@ -158,15 +158,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const char *vp = op <= 1 ? nullptr : value.c_str();
     const std::string sname = nameless ? "" : section.c_str();
 
-    fuzz_clear();
-    const std::string path = fuzz_path("fuzz.ini");
-    fuzz_write(path, before);
+    scratch_clear();
+    const std::string path = scratch_path("fuzz.ini");
+    write_file(path, before);
     const bool exact = lines_fit(before) && writable_section(sname) && writable_key(key.c_str()) &&
                        writable_value(value.c_str());
     const auto old = exact ? read_view(path) : decltype(read_view(path)){};
 
     put(sp, kp, vp, path);
-    std::string after = fuzz_read(path);
+    std::string after = read_file(path);
     // A name or a value with a line end in it writes lines of its own, and a key that begins
     // like a comment matches a comment line; any other store or key deletion keeps the comments.
     const char *kstart = key.c_str();
