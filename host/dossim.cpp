@@ -11,9 +11,8 @@
 #include <process.h>
 
 #include "dossim.h"
+#include "faults.h"
 
-extern "C" void *dossim_malloc(size_t n);
-extern "C" void dossim_free(void *p);
 // The guard of breaks.cpp, which lives in the program's memory: forgotten when it ends.
 void dossim_breaks_reset(void);
 
@@ -577,5 +576,5 @@ int dossim_fputs(const char *s, FILE *fp)
 {
     if (fp == stdout && int21("write", true))
         return EOF;
-    return fputs(s, fp);
+    return host_fputs(s, fp);
 }

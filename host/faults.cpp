@@ -1,8 +1,8 @@
-// Fault injection behind host/redirect/stdio.h: counts the calls of each kind and fails the
+// Fault injection behind host/simdos/stdio.h: counts the calls of each kind and fails the
 // armed one.  Streams opened for writing are remembered so that reads and their closes are
 // neither counted nor failed.
 #include <stdio.h>
-#include "host/redirect/faults.h"
+#include "faults.h"
 
 #define MAX_WRITERS 8
 

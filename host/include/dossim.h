@@ -12,7 +12,7 @@
  * - Child programs: spawnvp records each run and calls a hook that plays the game.
  * - A key queue for getch, the entries of the current directory for _dos_findfirst (the files
  *   themselves, if read, are real files in the real current directory), and a heap that can be
- *   told to run out (for modules built with QR_HOST_SIMHEAP, see stdlib.h).
+ *   told to run out (for modules built over the simulated DOS, see simdos/stdlib.h).
  * - DOS services called while a simulated interrupt routine runs are counted as violations.
  * - Every INT 21h call of the program and of its child is logged; at a chosen one DOS can see
  *   a Ctrl-C or meet a critical error and raise INT 23h or INT 24h as DOS does, and a program
@@ -105,6 +105,9 @@ void dossim_add_entry(const char *name, uint8_t attrib);
 
 /* Lets n more allocations succeed, then fails every one; a negative n never fails. */
 void dossim_heap_fail_after(int n);
+/* The heap's malloc and free (simdos/stdlib.h). */
+extern "C" void *dossim_malloc(size_t n);
+extern "C" void dossim_free(void *p);
 extern int dossim_heap_live;         /* blocks allocated and not freed */
 extern size_t dossim_heap_last_size; /* size asked for by the last allocation */
 
@@ -157,9 +160,9 @@ void dossim_chain(farptr_t target);
 int dossim_run_program(int (*main)(int, char **), int argc, char **argv);
 
 /* Console output through INT 21h: an INT 21h "write" call, then the text on the host's
- * standard output.  The launcher's host build takes its printf and fputs from here.  They
- * return -1 (EOF) and print nothing when a critical error failed the call; fputs to another
- * stream than stdout is the host's own. */
+ * standard output.  Modules built over the simulated DOS take their printf and fputs from here
+ * (simdos/stdio.h).  They return -1 (EOF) and print nothing when a critical error failed the
+ * call; fputs to another stream than stdout is a file write, open to fault injection. */
 extern "C" int dossim_printf(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 extern "C" int dossim_fputs(const char *s, FILE *fp);
 

@@ -11,9 +11,6 @@
 
 #include "dossim.h"
 
-extern "C" void *dossim_malloc(size_t n);
-extern "C" void dossim_free(void *p);
-
 namespace
 {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "host/redirect/faults.h"
+#include "faults.h"
 #include "ini/ini.h"
 #include "ini_files.h"
 
