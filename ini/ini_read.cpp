@@ -123,39 +123,46 @@ static TCHAR *cleanvalue(TCHAR *sp, quote_option *quotes)
     return sp;
 }
 
-/* Reads forward from `*fp` to the section header that `Section` names, or to header number
- * `idxSection`; returns 1 when found (the handle then stands after the header), else 0.  For an
- * index request the found name is copied into `Buffer`, and the result says whether it was. */
-static int seeksection(FILE **fp, const TCHAR *Section, int16_t idxSection, TCHAR *Buffer,
-                       int16_t BufferSize, TCHAR *LocalBuffer)
+TCHAR *headerend(TCHAR *sp)
 {
-    size_t len = (Section != NULL) ? strlen(Section) : 0;
-    int16_t idx = -1;
-    TCHAR *sp, *ep;
+    return (*sp == '[') ? strchr(sp, ']') : NULL;
+}
 
-    for (;;) {
-        if (fgets(LocalBuffer, INI_BUFFERSIZE, *fp) == NULL)
-            return 0;
-        sp = skipleading(LocalBuffer);
-        ep = strchr(sp, ']');
-        if (*sp != '[' || ep == NULL)
-            continue;
-        if ((size_t)(ep - sp - 1) == len && strnicmp(sp + 1, Section, len) == 0)
-            break;
-        /* Counting only for an index request keeps a file with more headers than an int16_t
-         * holds from wrapping the counter round to the -1 of a name lookup. */
-        if (idxSection >= 0 && ++idx == idxSection)
-            break;
-    }
-    if (idxSection < 0)
-        return 1;
-    if (idx != idxSection)
-        return 0; /* an empty header ends the enumeration */
-    assert(ep != NULL);
-    assert(*ep == ']');
-    *ep = '\0';
-    save_strncpy(Buffer, sp + 1, BufferSize, QUOTE_NONE);
-    return 1;
+TCHAR *keyseparator(TCHAR *sp)
+{
+    TCHAR *ep = strchr(sp, '=');
+    return (ep != NULL) ? ep : strchr(sp, ':');
+}
+
+int namematches(const TCHAR *name, const TCHAR *end, const TCHAR *Wanted, size_t len)
+{
+    return (size_t)(end - name) == len && strnicmp(name, Wanted, len) == 0;
+}
+
+seek_result seeksection(TCHAR *sp, const TCHAR *Section, size_t len, int16_t idxSection,
+                        int16_t *idx, TCHAR **ep)
+{
+    *ep = headerend(sp);
+    if (*ep == NULL)
+        return SEEK_PASSED;
+    if (namematches(sp + 1, *ep, Section, len))
+        return SEEK_FOUND;
+    /* Counting only for an index request keeps a file with more headers than an int16_t holds
+     * from wrapping the counter round to the -1 of a name seek. */
+    return (idxSection >= 0 && ++*idx == idxSection) ? SEEK_FOUND : SEEK_PASSED;
+}
+
+seek_result seekkey(TCHAR *sp, const TCHAR *Key, size_t len, int16_t idxKey, int16_t *idx,
+                    comment_rule comments, TCHAR **ep)
+{
+    if (*sp == '[')
+        return SEEK_SECTIONEND;
+    *ep = keyseparator(sp);
+    if (*ep == NULL || (comments == COMMENTS_SKIPPED && (*sp == ';' || *sp == '#')))
+        return SEEK_PASSED;
+    if (namematches(sp, skiptrailing(*ep, sp), Key, len))
+        return SEEK_FOUND;
+    return (idxKey >= 0 && ++*idx == idxKey) ? SEEK_FOUND : SEEK_PASSED;
 }
 
 /* The line scanner: from the handle's position, finds the value of `Key` (both indexes -1), the
@@ -168,35 +175,40 @@ int getkeystring(FILE **fp, const TCHAR *Section, const TCHAR *Key, int16_t idxS
     TCHAR *sp, *ep;
     size_t len;
     int16_t idx;
+    seek_result found;
     quote_option quotes;
 
     assert(fp != NULL);
     if ((Section != NULL && *Section != '\0') || idxSection >= 0) {
-        if (!seeksection(fp, Section, idxSection, Buffer, BufferSize, LocalBuffer))
-            return 0;
-        if (idxSection >= 0)
+        len = (Section != NULL) ? strlen(Section) : 0;
+        idx = -1;
+        do {
+            if (fgets(LocalBuffer, INI_BUFFERSIZE, *fp) == NULL)
+                return 0;
+            sp = skipleading(LocalBuffer);
+        } while (seeksection(sp, Section, len, idxSection, &idx, &ep) != SEEK_FOUND);
+        if (idxSection >= 0) {
+            if (idx != idxSection)
+                return 0; /* an empty header ends the enumeration */
+            assert(ep != NULL);
+            assert(*ep == ']');
+            *ep = '\0';
+            save_strncpy(Buffer, sp + 1, BufferSize, QUOTE_NONE);
             return 1;
+        }
     }
 
     assert(Key != NULL || idxKey >= 0);
     len = (Key != NULL) ? strlen(Key) : 0;
     idx = -1;
-    for (;;) {
+    do {
         if (fgets(LocalBuffer, INI_BUFFERSIZE, *fp) == NULL)
             return 0;
         sp = skipleading(LocalBuffer);
-        if (*sp == '[')
-            return 0; /* the section has ended */
-        ep = strchr(sp, '=');
-        if (ep == NULL)
-            ep = strchr(sp, ':');
-        if (*sp == ';' || *sp == '#' || ep == NULL)
-            continue;
-        if ((size_t)(skiptrailing(ep, sp) - sp) == len && strnicmp(sp, Key, len) == 0)
-            break;
-        if (idxKey >= 0 && ++idx == idxKey)
-            break;
-    }
+        found = seekkey(sp, Key, len, idxKey, &idx, COMMENTS_SKIPPED, &ep);
+    } while (found == SEEK_PASSED);
+    if (found == SEEK_SECTIONEND)
+        return 0;
 
     assert(ep != NULL);
     assert(*ep == '=' || *ep == ':');

@@ -116,25 +116,33 @@ static int write_quoted(const TCHAR *Value, FILE **fp)
     return ok;
 }
 
-/* Reads the next piece of a line into `LocalBuffer` as fgets does; returns its length, NUL bytes
- * in it counted, or 0 at the end of the file.  The buffer is prefilled with a non-zero byte so
- * that the terminator fgets stores is the last zero byte in it. */
-static int16_t readpiece(TCHAR *LocalBuffer, FILE **fp)
-{
-    int16_t len = INI_BUFFERSIZE - 1;
+/* The line piece in `LocalBuffer` as the writer reads it.  Reader and writer classify each
+ * piece by itself, so a line longer than the buffer is several lines to both; the writer keeps
+ * the bytes of such a line's pieces as they are, since dropping its indentation or its blank
+ * pieces would move where later pieces begin. */
+struct piece {
+    int16_t len; /* its bytes, NUL bytes counted; 0 at the end of the file */
+    int cont;    /* 1 when it continues a line that earlier pieces began */
+    int open;    /* 1 when the line goes on in the next piece */
+};
 
+/* Reads the next piece into `LocalBuffer` as fgets does and returns its length, 0 at the end of
+ * the file.  The buffer is prefilled with a non-zero byte so that the terminator fgets stores is
+ * the last zero byte in it. */
+static int16_t readpiece(TCHAR *LocalBuffer, FILE **fp, piece *p)
+{
+    p->cont = p->open;
+    p->len = INI_BUFFERSIZE - 1;
     memset(LocalBuffer, '\n', INI_BUFFERSIZE);
-    if (fgets(LocalBuffer, INI_BUFFERSIZE, *fp) == NULL)
+    if (fgets(LocalBuffer, INI_BUFFERSIZE, *fp) == NULL) {
+        p->len = 0;
+        p->open = 0;
         return 0;
-    while (LocalBuffer[len] != '\0')
-        len--;
-    return len;
-}
-
-/* Returns 1 when the piece of `len` bytes in `LocalBuffer` is only the start of a longer line. */
-static int is_longline(const TCHAR *LocalBuffer, int16_t len)
-{
-    return len == INI_BUFFERSIZE - 1 && LocalBuffer[len - 1] != '\n';
+    }
+    while (LocalBuffer[p->len] != '\0')
+        p->len--;
+    p->open = p->len == INI_BUFFERSIZE - 1 && LocalBuffer[p->len - 1] != '\n';
+    return p->len;
 }
 
 /* Returns the first byte of `str` that is not ASCII indentation (0x01 to 0x20).  Unlike
@@ -146,98 +154,112 @@ static TCHAR *skipindent(TCHAR *str)
     return str;
 }
 
-/* Returns 1 when the line in `LocalBuffer` is a blank line, one that a rewrite drops. */
-static int is_blankline(TCHAR *LocalBuffer, int16_t len)
+/* Returns 1 when the piece is a whole line that starts a line of its own in the output: the
+ * one kind whose layout a rewrite normalises. */
+static int is_wholeline(const piece *p)
 {
-    return !is_longline(LocalBuffer, len) && skipindent(LocalBuffer) == LocalBuffer + len;
+    return !p->cont && !p->open;
 }
 
-/* Passes on the line whose first piece of `len` bytes is in `LocalBuffer`, with the rest of it
- * read from `*rfp`: to `*wfp` without its indentation, or unchanged when it is longer than the
- * buffer; with a null `wfp` the line is dropped.  Returns 0 on a failed write. */
-static int passline(TCHAR *LocalBuffer, int16_t len, FILE **rfp, FILE **wfp)
+/* Returns 1 when the piece in `LocalBuffer` is a blank line, one that a rewrite drops. */
+static int is_blankline(TCHAR *LocalBuffer, const piece *p)
 {
-    TCHAR *p = is_longline(LocalBuffer, len) ? LocalBuffer : skipindent(LocalBuffer);
-    int ok = 1;
-
-    if (wfp != NULL)
-        ok = writebytes(p, (size_t)(LocalBuffer + len - p), wfp);
-    while (LocalBuffer[len - 1] != '\n' && (len = readpiece(LocalBuffer, rfp)) > 0)
-        if (wfp != NULL)
-            ok &= writebytes(LocalBuffer, (size_t)len, wfp);
-    return ok;
+    return is_wholeline(p) && skipindent(LocalBuffer) == LocalBuffer + p->len;
 }
 
-/* Copies the lines before the header of `Section` (non-empty), dropping the header itself when
- * `Key` is null; returns 1 when the header was found and 0 at the end of the file.  A failed
- * write clears `*ok`. */
-static int seeksection(TCHAR *LocalBuffer, const TCHAR *Section, const TCHAR *Key, FILE **rfp,
-                       FILE **wfp, int *ok)
+/* Returns 1 when the piece in `LocalBuffer` begins a '[' line at the start of a line, before
+ * which a rewrite puts a blank line. */
+static int is_bracketline(TCHAR *LocalBuffer, const piece *p)
+{
+    return !p->cont && *skipleading(LocalBuffer) == '[';
+}
+
+/* Writes the piece in `LocalBuffer` to `*wfp`: without its indentation when it is a whole line,
+ * else unchanged.  Returns 0 on a failed write. */
+static int writepiece(TCHAR *LocalBuffer, const piece *p, FILE **wfp)
+{
+    TCHAR *sp = is_wholeline(p) ? skipindent(LocalBuffer) : LocalBuffer;
+    return writebytes(sp, (size_t)(LocalBuffer + p->len - sp), wfp);
+}
+
+/* Returns 1 when the piece whose body is `sp` means nothing to the reader: no header, no
+ * entry, no comment. */
+static int is_stray(TCHAR *sp)
+{
+    return *sp != '[' && *sp != ';' && *sp != '#' && keyseparator(sp) == NULL;
+}
+
+/* Reads past the pieces that continue the key line just dealt with while they mean nothing to
+ * the reader (the rest of its old value), and leaves the next piece in `LocalBuffer`. */
+static void skiptail(TCHAR *LocalBuffer, FILE **rfp, piece *p)
+{
+    int open;
+
+    do {
+        open = p->open;
+    } while (readpiece(LocalBuffer, rfp, p) > 0 && open && is_stray(skipleading(LocalBuffer)));
+}
+
+/* Copies the pieces before the header of `Section` (non-empty), dropping the header itself
+ * when `Key` is null; returns 1 when the header was found and 0 at the end of the file.  A
+ * failed write clears `*ok`. */
+static int copytosection(TCHAR *LocalBuffer, const TCHAR *Section, const TCHAR *Key, FILE **rfp,
+                         FILE **wfp, piece *p, int *ok)
 {
     size_t len = strlen(Section);
     int count = 0;
-    int match;
-    int16_t n;
-    TCHAR *sp, *ep;
+    int16_t idx = -1;
+    seek_result match;
+    TCHAR *ep;
 
-    while ((n = readpiece(LocalBuffer, rfp)) > 0) {
-        sp = skipleading(LocalBuffer);
-        ep = strchr(sp, ']');
-        match = *sp == '[' && ep != NULL && (size_t)(ep - sp - 1) == len &&
-                strnicmp(sp + 1, Section, len) == 0;
-        if (match && Key == NULL) {
-            passline(LocalBuffer, n, rfp, NULL);
-        } else if (!is_blankline(LocalBuffer, n)) {
-            if (*sp == '[' && count > 0)
+    while (readpiece(LocalBuffer, rfp, p) > 0) {
+        match = seeksection(skipleading(LocalBuffer), Section, len, -1, &idx, &ep);
+        if ((match != SEEK_FOUND || Key != NULL) && !is_blankline(LocalBuffer, p)) {
+            if (is_bracketline(LocalBuffer, p) && count > 0)
                 *ok &= writestr("\n", wfp);
-            *ok &= passline(LocalBuffer, n, rfp, wfp);
+            *ok &= writepiece(LocalBuffer, p, wfp);
             count++;
         }
-        if (match)
+        if (match == SEEK_FOUND)
             return 1;
     }
     return 0;
 }
 
-/* Copies the section's lines (drops them when `Key` is null) up to the line of `Key` or the next
- * '[' line, which it leaves unwritten in `LocalBuffer`; returns that line's first piece length,
- * or 0 at the end of the file.  A failed write clears `*ok`. */
-static int16_t seekkey(TCHAR *LocalBuffer, const TCHAR *Key, FILE **rfp, FILE **wfp, int *ok)
+/* Copies the section's pieces (drops them when `Key` is null) up to the line of `Key` or the
+ * next '[' line, which it leaves unwritten in `LocalBuffer`; returns 1 then, or 0 at the end of
+ * the file.  A failed write clears `*ok`. */
+static int copytokey(TCHAR *LocalBuffer, const TCHAR *Key, FILE **rfp, FILE **wfp, piece *p,
+                     int *ok)
 {
     size_t len = (Key != NULL) ? strlen(Key) : 0;
-    int16_t n;
-    TCHAR *sp, *ep;
+    int16_t idx = -1;
+    seek_result found;
+    TCHAR *ep;
 
-    while ((n = readpiece(LocalBuffer, rfp)) > 0) {
-        sp = skipleading(LocalBuffer);
-        ep = strchr(sp, '=');
-        if (ep == NULL)
-            ep = strchr(sp, ':');
-        if (*sp == '[' ||
-            (Key != NULL && ep != NULL && (size_t)(skiptrailing(ep, sp) - sp) == len &&
-             strnicmp(sp, Key, len) == 0))
-            return n;
-        if (Key == NULL)
-            passline(LocalBuffer, n, rfp, NULL);
-        else if (!is_blankline(LocalBuffer, n))
-            *ok &= passline(LocalBuffer, n, rfp, wfp);
+    while (readpiece(LocalBuffer, rfp, p) > 0) {
+        found = seekkey(skipleading(LocalBuffer), Key, len, -1, &idx, COMMENTS_SEARCHED, &ep);
+        /* With no key (a section being deleted) only the section's end stops the copy. */
+        if (found == SEEK_SECTIONEND || (found == SEEK_FOUND && Key != NULL))
+            return 1;
+        if (Key != NULL && !is_blankline(LocalBuffer, p))
+            *ok &= writepiece(LocalBuffer, p, wfp);
     }
     return 0;
 }
 
-/* Copies every further line, dropping blank lines and putting a blank line before each '['
- * line; returns 0 on a failed write. */
-static int copyrest(TCHAR *LocalBuffer, FILE **rfp, FILE **wfp)
+/* Copies the piece in `LocalBuffer` (none when its length is 0) and every further one, dropping
+ * blank lines and putting a blank line before each '[' line; returns 0 on a failed write. */
+static int copyrest(TCHAR *LocalBuffer, FILE **rfp, FILE **wfp, piece *p)
 {
     int ok = 1;
-    int16_t n;
 
-    while ((n = readpiece(LocalBuffer, rfp)) > 0) {
-        if (is_blankline(LocalBuffer, n))
+    for (; p->len > 0; readpiece(LocalBuffer, rfp, p)) {
+        if (is_blankline(LocalBuffer, p))
             continue;
-        if (*skipleading(LocalBuffer) == '[')
+        if (is_bracketline(LocalBuffer, p))
             ok &= writestr("\n", wfp);
-        ok &= passline(LocalBuffer, n, rfp, wfp);
+        ok &= writepiece(LocalBuffer, p, wfp);
     }
     return ok;
 }
@@ -247,11 +269,11 @@ static int copyrest(TCHAR *LocalBuffer, FILE **rfp, FILE **wfp)
 static int rewrite(TCHAR *LocalBuffer, const TCHAR *Section, const TCHAR *Key, const TCHAR *Value,
                    FILE **rfp, FILE **wfp)
 {
+    piece p = {0, 0, 0};
     int ok = 1;
-    int16_t n;
 
     if (Section != NULL && *Section != '\0' &&
-        !seeksection(LocalBuffer, Section, Key, rfp, wfp, &ok)) {
+        !copytosection(LocalBuffer, Section, Key, rfp, wfp, &p, &ok)) {
         if (Key != NULL && Value != NULL) {
             ok &= writestr("\n", wfp);
             ok &= writesection(LocalBuffer, Section, wfp);
@@ -259,8 +281,7 @@ static int rewrite(TCHAR *LocalBuffer, const TCHAR *Section, const TCHAR *Key, c
         }
         return ok;
     }
-    n = seekkey(LocalBuffer, Key, rfp, wfp, &ok);
-    if (n == 0) {
+    if (!copytokey(LocalBuffer, Key, rfp, wfp, &p, &ok)) {
         if (Key != NULL && Value != NULL) {
             ok &= writestr("\n", wfp);
             ok &= writekey(LocalBuffer, Key, Value, wfp);
@@ -268,20 +289,24 @@ static int rewrite(TCHAR *LocalBuffer, const TCHAR *Section, const TCHAR *Key, c
         return ok;
     }
     if (*skipleading(LocalBuffer) == '[') {
-        /* The key line goes straight to the stream: LocalBuffer still holds the '[' line. */
+        /* The key line goes straight to the stream: LocalBuffer still holds the '[' line.  When
+         * that line is a later piece of a long line, the key line goes between the pieces, where
+         * the reader sees a line of its own. */
         if (Key != NULL && Value != NULL) {
             ok &= writestr(Key, wfp);
             ok &= writestr("=", wfp);
             ok &= write_quoted(Value, wfp);
             ok &= writestr("\n\n", wfp);
         }
-        ok &= passline(LocalBuffer, n, rfp, wfp);
+        ok &= writepiece(LocalBuffer, &p, wfp);
+        readpiece(LocalBuffer, rfp, &p);
     } else {
-        passline(LocalBuffer, n, rfp, NULL); /* the old key line gives way, all of it */
+        /* The old key line gives way, with what is left of its old value. */
         if (Value != NULL)
             ok &= writekey(LocalBuffer, Key, Value, wfp);
+        skiptail(LocalBuffer, rfp, &p);
     }
-    ok &= copyrest(LocalBuffer, rfp, wfp);
+    ok &= copyrest(LocalBuffer, rfp, wfp, &p);
     return ok;
 }
 

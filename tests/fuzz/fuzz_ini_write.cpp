@@ -1,14 +1,13 @@
 // Arbitrary file contents and one arbitrary write.  Always: the call succeeds and leaves no
-// companion file, and comment lines survive a store or a key deletion.  When every line of the
-// file fits the 511-byte line buffer (where the reader and the writer see the same lines) and the
-// names and the value can be written as they are: a stored value reads back, every other
-// key that the enumerations reach reads what it read before, and a deleted key or section reads
-// as absent (deleting again while a later twin shows up).
+// companion file, and comment lines survive a store or a key deletion.  When the names and the
+// value can be written as they are: a stored value reads back, every other key that the
+// enumerations reach reads what it read before, and a deleted key or section reads as absent
+// (deleting again while a later twin shows up).  Lines longer than the line buffer are several
+// lines to the reader, and so they must be to the writer.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
-#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
@@ -33,42 +32,6 @@ std::string lower(std::string s)
         if (c >= 'A' && c <= 'Z')
             c ^= 0x20;
     return s;
-}
-
-// Returns 1 when every line of `file`, its line end included, fits in one read.
-bool lines_fit(const std::string &file)
-{
-    size_t pos = 0;
-    while (pos < file.size()) {
-        size_t end = file.find('\n', pos);
-        end = end == std::string::npos ? file.size() : end + 1;
-        if (end - pos > 511)
-            return false;
-        pos = end;
-    }
-    return true;
-}
-
-// The comment lines of `file` in order, without their leading blanks and line end.
-std::vector<std::string> comments(const std::string &file)
-{
-    std::vector<std::string> found;
-    size_t pos = 0;
-    while (pos < file.size()) {
-        size_t end = file.find('\n', pos);
-        end = end == std::string::npos ? file.size() : end + 1;
-        std::string line = file.substr(pos, end - pos);
-        pos = end;
-        size_t i = 0;
-        while (i < line.size() && (signed char)line[i] <= ' ')
-            i++;
-        // The line end goes: a last line without one gets one when something is appended.
-        if (!line.empty() && line.back() == '\n')
-            line.pop_back();
-        if (i < line.size() && (line[i] == ';' || line[i] == '#'))
-            found.push_back(line.substr(i));
-    }
-    return found;
 }
 
 bool one_line(const std::string &s)
@@ -161,8 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     scratch_clear();
     const std::string path = scratch_path("fuzz.ini");
     write_file(path, before);
-    const bool exact = lines_fit(before) && writable_section(sname) && writable_key(key.c_str()) &&
-                       writable_value(value.c_str());
+    const bool exact =
+        writable_section(sname) && writable_key(key.c_str()) && writable_value(value.c_str());
     const auto old = exact ? read_view(path) : decltype(read_view(path)){};
 
     put(sp, kp, vp, path);
@@ -174,13 +137,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         kstart++;
     if (op != 0 && one_line(sname) && one_line(key.c_str()) && one_line(value.c_str()) &&
         *kstart != ';' && *kstart != '#')
-        check(comments(after) == comments(before), "comments survive");
+        check(comment_lines(after) == comment_lines(before), "comments survive");
     if (!exact)
         return 0;
 
     // Deletes again while a later twin of the key or section shows up.
-    // Each round drops at least one line, so there are no more rounds than lines.
-    const int rounds = (int)std::count(before.begin(), before.end(), '\n') + 2;
+    // Each round drops at least one line as the reader reads them, so there are no more rounds
+    // than those.
+    const int rounds = (int)line_pieces(before).size() + 2;
     for (int round = 0; op <= 1 && round < rounds; round++) {
         bool visible = op == 1 && gets(sp, kp, path) != ABSENT;
         for (const auto &e : old)

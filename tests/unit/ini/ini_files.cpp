@@ -68,3 +68,48 @@ void scratch_clear()
     for (const auto &e : fs::directory_iterator(scratch()))
         fs::remove_all(e.path());
 }
+
+std::vector<std::string> line_pieces(const std::string &file)
+{
+    std::vector<std::string> pieces;
+    size_t pos = 0;
+    while (pos < file.size()) {
+        size_t end = std::min(file.find('\n', pos), file.size() - 1) + 1;
+        end = std::min(end, pos + 511);
+        pieces.push_back(file.substr(pos, end - pos));
+        pos = end;
+    }
+    return pieces;
+}
+
+static std::string lower(std::string s)
+{
+    for (char &c : s)
+        if (c >= 'A' && c <= 'Z')
+            c ^= 0x20;
+    return s;
+}
+
+std::vector<std::pair<std::string, std::string>> comment_lines(const std::string &file)
+{
+    std::vector<std::pair<std::string, std::string>> found;
+    std::string block;
+    for (std::string piece : line_pieces(file)) {
+        // The line end goes: a last line without one gets one when something is appended.
+        if (!piece.empty() && piece.back() == '\n')
+            piece.pop_back();
+        size_t i = 0;
+        while (i < piece.size() && piece[i] != '\0' && (signed char)piece[i] <= ' ')
+            i++;
+        std::string body = piece.substr(i);
+        // The reader's view of a piece ends at a NUL byte.
+        std::string seen = body.substr(0, body.find('\0'));
+        if (!seen.empty() && seen[0] == '[') {
+            size_t close = seen.find(']');
+            block = close == std::string::npos ? "[" : lower(seen.substr(1, close - 1));
+        } else if (!seen.empty() && (seen[0] == ';' || seen[0] == '#')) {
+            found.push_back({block, body});
+        }
+    }
+    return found;
+}

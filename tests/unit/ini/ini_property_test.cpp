@@ -1,6 +1,7 @@
 // Random INI files and random chains of writes: after storing a value it reads back, every other
 // key of every section reads what it read before, the section list changes only as asked,
-// comments survive, and after a delete the key or the section reads as absent.
+// comments survive, and after a delete the key or the section reads as absent.  The files hold
+// lines longer than the line buffer, with headers and entries in their later pieces.
 //
 // INI_PROPERTY_ROUNDS and INI_PROPERTY_SEED in the environment make a longer or another run.
 #include <gtest/gtest.h>
@@ -113,8 +114,23 @@ std::string random_filler()
     }
 }
 
+// Now and then a run that fills the line buffer, stray text or a comment: what follows it on the
+// same line is a line of its own to the reader, and must be to the writer.
+std::string random_glue()
+{
+    switch (pick(16)) {
+    case 0:
+        return std::string(511, 'x');
+    case 1:
+        return ";" + std::string(510, 'g');
+    default:
+        return "";
+    }
+}
+
 // A random file: a nameless part, then sections in random order, with entries, fillers and now
-// and then a '[' line without ']', which ends a section.
+// and then a '[' line without ']', which ends a section.  Headers and entries may stand behind a
+// run that fills the line buffer.
 std::string random_file()
 {
     const char *eol = pick(3) ? "\n" : "\r\n";
@@ -130,7 +146,7 @@ std::string random_file()
             char header[80];
             snprintf(header, sizeof header, forms[pick(3)],
                      random_case(SECTIONS[order[b]]).c_str());
-            f += std::string(header) + eol;
+            f += random_glue() + header + eol;
         }
         std::vector<int> keys;
         for (int i = 0; i < NKEYS; i++)
@@ -140,7 +156,7 @@ std::string random_file()
         for (int k : keys) {
             if (pick(3) == 0)
                 f += random_filler() + eol;
-            f += random_entry(KEYS[k]) + eol;
+            f += random_glue() + random_entry(KEYS[k]) + eol;
         }
         if (pick(10) == 0)
             f += std::string("[broken") + eol + "k=hidden" + eol;
@@ -156,34 +172,6 @@ std::string lower(std::string s)
         if (c >= 'A' && c <= 'Z')
             c ^= 0x20;
     return s;
-}
-
-// The comment lines of `file`, each tagged with its section (lower case; "" before the first
-// header, "[" after a '[' line without ']').
-std::vector<std::pair<std::string, std::string>> comments(const std::string &file)
-{
-    std::vector<std::pair<std::string, std::string>> found;
-    std::string block;
-    size_t pos = 0;
-    while (pos < file.size()) {
-        size_t end = file.find('\n', pos);
-        end = end == std::string::npos ? file.size() : end + 1;
-        std::string line = file.substr(pos, end - pos);
-        pos = end;
-        size_t i = 0;
-        while (i < line.size() && (signed char)line[i] <= ' ')
-            i++;
-        std::string body = line.substr(i);
-        while (!body.empty() && (body.back() == '\n' || body.back() == '\r'))
-            body.pop_back();
-        if (!body.empty() && body[0] == '[') {
-            size_t close = body.find(']');
-            block = close == std::string::npos ? "[" : lower(body.substr(1, close - 1));
-        } else if (!body.empty() && (body[0] == ';' || body[0] == '#')) {
-            found.push_back({block, body});
-        }
-    }
-    return found;
 }
 
 // What the reader sees: every section of the pool and the nameless one, every key of the pool.
@@ -274,12 +262,12 @@ TEST(IniProperty, RandomWritesKeepEverythingElse)
                 sections.push_back(wanted);
             EXPECT_EQ(now.sections, sections);
 
-            auto kept = comments(before);
+            auto kept = comment_lines(before);
             if (del_section)
                 kept.erase(std::remove_if(kept.begin(), kept.end(),
                                           [&](const auto &c) { return c.first == wanted; }),
                            kept.end());
-            EXPECT_EQ(comments(after), kept);
+            EXPECT_EQ(comment_lines(after), kept);
 
             if (!del_section && !del_key && old.values.at({s, k}) == value) {
                 EXPECT_EQ(after, before) << "an unchanged value must leave the file alone";

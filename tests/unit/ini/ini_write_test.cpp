@@ -165,10 +165,13 @@ TEST(IniWrite, LongValuesAreCutOnlyWhenComposed)
     run_put({"long key", "", nullptr, key.c_str(), "v", "\n" + key.substr(0, 508) + "=\n", 1});
 }
 
-// Lines longer than the 511-byte read buffer pass through a rewrite byte for byte, however the
-// pieces fall; a matched long line is replaced or dropped as a whole.
+// A line longer than the 511-byte read buffer is several lines to the reader, one a piece, and
+// so it is to the writer: a header or a key in a later piece is acted on where it stands, and
+// the pieces not acted on keep their bytes, however the pieces fall.  A replaced or dropped key
+// line takes the pieces of its old value along.
 TEST(IniWrite, LongLinesSurviveWhole)
 {
+    const std::string x511(511, 'x');
     const std::string x600(600, 'x');
     // 511 characters and a line end: the second piece is the line end alone.
     const std::string line511 = "; " + std::string(509, 'c') + "\n";
@@ -178,8 +181,17 @@ TEST(IniWrite, LongLinesSurviveWhole)
     const PutCase cases[] = {
         {"511 characters", "[s]\n" + line511 + "j=1\n", "s", "k", "v",
          "[s]\n" + line511 + "j=1\n\nk=v\n", 1},
+        // The second piece ends section s, so j=1 lies in section t: the new key goes between
+        // the first two pieces.
         {"pieces that look like lines", "[s]\n" + tricky + "j=1\n\n[t]\nm=1\n", "s", "j", "2",
-         "[s]\n" + tricky + "j=2\n\n[t]\nm=1\n", 1},
+         "[s]\n" + tricky.substr(0, 511) + "j=2\n\n" + tricky.substr(511) + "j=1\n\n[t]\nm=1\n", 1},
+        {"key in a later piece", "[s]\n" + x511 + "k=1\n", "s", "k", "2", "[s]\n" + x511 + "k=2\n",
+         1},
+        {"key deleted from a later piece", "[s]\n" + x511 + "k=1\nj=1\n", "s", "k", nullptr,
+         "[s]\n" + x511 + "j=1\n", 1},
+        {"header in a later piece", x511 + "[s]\nk=1\n", "s", "k", "2", x511 + "[s]\nk=2\n", 1},
+        {"section deleted from a later piece", "a=1\n" + x511 + "[s]\nk=1\n[t]\n", "s", nullptr,
+         nullptr, "a=1\n" + x511 + "[t]\n", 1},
         {"long key line replaced", "[s]\nk=" + x600 + "\nj=1\n", "s", "k", "v", "[s]\nk=v\nj=1\n",
          1},
         {"long key line deleted", "[s]\nk=" + x600 + "\nj=1\n", "s", "k", nullptr, "[s]\nj=1\n", 1},
@@ -190,8 +202,14 @@ TEST(IniWrite, LongLinesSurviveWhole)
         {"long last line without line end", "[s]\n" + line511.substr(0, 511), "t", "k", "v",
          "[s]\n" + line511.substr(0, 511) + "\n[t]\nk=v\n", 1},
     };
-    for (const PutCase &c : cases)
+    for (const PutCase &c : cases) {
         run_put(c);
+        // What the writer did is what the reader reads.
+        char buf[16];
+        ini_gets(c.section, c.key != nullptr ? c.key : "k", "D", buf, sizeof buf,
+                 scratch_path("test.ini").c_str());
+        EXPECT_STREQ(buf, c.value != nullptr ? c.value : "D") << c.name;
+    }
 }
 
 // Bytes 0x80 to 0xFF are blanks to the reader, so names match across them, but a copied line
