@@ -75,3 +75,18 @@ char *getenv(const char *name)
         far_copy(env_value, env, (uint16_t)at, (uint16_t)(len + 1));
     return env_value;
 }
+
+int getenv_s(size_t *len, char *value, size_t maxsize, const char *name)
+{
+    uint16_t env = env_segment();
+    int32_t at = env_find(env, name);
+    uint16_t n = at < 0 ? 0 : far_strlen(env, (uint16_t)at);
+    *len = 0;
+    if (maxsize > 0)
+        value[0] = 0;
+    if (at < 0 || n >= maxsize)
+        return 1;
+    far_copy(value, env, (uint16_t)at, (uint16_t)(n + 1));
+    *len = n;
+    return 0;
+}

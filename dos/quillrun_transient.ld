@@ -30,7 +30,9 @@ SECTIONS
 
         /* The launcher's set-up: options, the vector and the handler's stack, the game's
          * configuration, the mouse's detection, the greeting and the help. */
-        *(.text.CheckParm .text.ResetCONTROL .text.EmptyVECTOR .text.SetupCONTROL)
+        *(.text.CheckParm .text.find_option .text.ResetCONTROL .text.EmptyVECTOR)
+        *(.text.SetupCONTROL .text.find_interpreter .text.build_newargs)
+        *(.rodata.find_interpreter.str1.1 .rodata.build_newargs.str1.1)
         *(.text.FindCFG .text.translate_gamefunc_str .text.InitializeDevice .text.MOUSE_Init)
         *(.rodata.SetupCONTROL.str1.1 .rodata.FindCFG.str1.1)
         *(.rodata.translate_gamefunc_str.str1.1 .rodata.InitializeDevice.str1.1)
@@ -47,7 +49,7 @@ SECTIONS
         *(.text.malloc .text.getvect .text.linear_address .text.isr_farptr .text._dos_findfirst)
         *(.text.strtol .text._ZL11scan_numberPKcPPciPiS3_ .text._ZL11digit_valuec)
         *(.text.strncpy .text.strncmp .text.strspn .text.strcspn .text.strnicmp .text.isspace)
-        *(.text.getch .text.dos_build_argv .text.guard_vector)
+        *(.text.getch .text.dos_build_argv .text.guard_vector .text.getenv_s)
         *(.text.__assertfail .rodata.__assertfail.str1.1)
 
         __transient_end = .;

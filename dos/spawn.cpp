@@ -9,8 +9,6 @@
 #define TAIL_MAX 126
 /* Longest path that a PATH directory and the name may make together, with the NUL. */
 #define PATH_MAX 128
-/* The part of PATH that is searched; COMMAND.COM's own line limit keeps PATH shorter. */
-#define PATH_LIST_MAX 256
 
 /* The EXEC parameter block of INT 21h 4B00h. */
 struct exec_block {
@@ -64,49 +62,50 @@ static int not_found(int code)
     return code == 2 || code == 3;
 }
 
-/* Joins dir and name into path with one '\' between them when dir needs it; 0 when the
- * result would not fit PATH_MAX. */
-static int join_path(char *path, const char *dir, const char *name)
+/* Puts into path the PATH entry at env:at (up to the next ';' or the end), one '\' when it
+ * needs one, and name; path is "" when the entry is empty or the whole would not fit
+ * PATH_MAX.  Returns where the next entry starts, or 0 after the last. */
+static uint16_t path_entry(char *path, uint16_t env, uint16_t at, const char *name)
 {
-    size_t d = strlen(dir);
     size_t n = strlen(name);
-    int sep = d > 0 && dir[d - 1] != '\\' && dir[d - 1] != '/' && dir[d - 1] != ':';
-    if (d + sep + n + 1 > PATH_MAX)
-        return 0;
-    memcpy(path, dir, d);
-    if (sep)
-        path[d++] = '\\';
-    memcpy(path + d, name, n + 1);
-    return 1;
+    uint16_t d = 0;
+    uint8_t c;
+    while ((c = peekb(env, at)) != 0 && c != ';') {
+        if (d < PATH_MAX)
+            path[d] = (char)c;
+        d++;
+        at++;
+    }
+    int sep =
+        d > 0 && d < PATH_MAX && path[d - 1] != '\\' && path[d - 1] != '/' && path[d - 1] != ':';
+    if (d == 0 || d + sep + n + 1 > PATH_MAX) {
+        path[0] = 0;
+    } else {
+        if (sep)
+            path[d++] = '\\';
+        memcpy(path + d, name, n + 1);
+    }
+    return c == ';' ? (uint16_t)(at + 1) : 0;
 }
 
-/* Tries name as typed and then in each PATH directory; 0 when a child ran, else the DOS
- * error code of the first failure that was not "not found" (2 when nothing was found). */
+/* Tries name as typed and then in each PATH directory, the whole PATH however long; 0 when a
+ * child ran, else the DOS error code of the first failure that was not "not found" (2 when
+ * nothing was found). */
 static int run_along_path(const char *name, struct exec_block *block)
 {
     int code = dos_exec(name, block);
     uint16_t env = env_segment();
     int32_t at = env_find(env, "PATH");
-    char dirs[PATH_LIST_MAX];
     char path[PATH_MAX];
     if (!not_found(code) || at < 0)
         return code;
-    uint16_t len = far_strlen(env, (uint16_t)at);
-    if (len >= sizeof dirs)
-        len = sizeof dirs - 1;
-    far_copy(dirs, env, (uint16_t)at, len);
-    dirs[len] = 0;
-    for (char *dir = dirs; *dir != 0;) {
-        char *end = strchr(dir, ';');
-        char *next = end != 0 ? end + 1 : dir + strlen(dir);
-        if (end != 0)
-            *end = 0;
-        if (*dir != 0 && join_path(path, dir, name)) {
+    for (uint16_t next = (uint16_t)at; next != 0;) {
+        next = path_entry(path, env, next, name);
+        if (path[0] != 0) {
             code = dos_exec(path, block);
             if (!not_found(code))
                 return code;
         }
-        dir = next;
     }
     return 2;
 }

@@ -30,3 +30,17 @@ void __assertfail(const char *expr, const char *file, int line)
     fflush(stderr);
     abort();
 }
+
+extern "C" int getenv_s(size_t *len, char *value, size_t maxsize, const char *name)
+{
+    const char *found = getenv(name);
+    size_t n = found != NULL ? strlen(found) : 0;
+    *len = 0;
+    if (maxsize > 0)
+        value[0] = '\0';
+    if (found == NULL || n >= maxsize)
+        return 1;
+    memcpy(value, found, n + 1);
+    *len = n;
+    return 0;
+}

@@ -28,17 +28,27 @@ farptr_t oldcontrolvector;
 extern const char delims[];
 const char delims[] = "\\-/";
 
-int16_t CheckParm(const char *check)
+/* Position of the first argument from 1 whose first token is check, passing over position
+ * skip; 0 when there is none. */
+static int16_t find_option(const char *check, int16_t skip)
 {
     /* The first token is measured in place: no copy, so no argument is too long for it. */
     size_t checklen = strlen(check);
     for (int16_t i = 1; i < myargc; i++) {
         const char *token = myargv[i] + strspn(myargv[i], delims);
         size_t len = strcspn(token, delims);
-        if (len > 0 && len == checklen && strnicmp(token, check, len) == 0)
+        if (i != skip && len > 0 && len == checklen && strnicmp(token, check, len) == 0)
             return i;
     }
     return 0;
+}
+
+int16_t CheckParm(const char *check)
+{
+    /* The game's program name is never one of Quillrun's options, even when its first token
+     * is one (HELP\DUKE3D.EXE, VECTOR\DUKE3D.EXE). */
+    int16_t launch = find_option("launch", 0);
+    return find_option(check, launch != 0 ? (int16_t)(launch + 1) : 0);
 }
 
 void ResetCONTROL(void)
@@ -71,12 +81,23 @@ static int16_t hexdigit(char c)
     return -1;
 }
 
-/* 1 when n is a software-interrupt vector nobody else needs while the game runs: at most 0xFF,
- * not the CPU's, the BIOS's, DOS's or the hardware's (0x00-0x2F, 0x70-0x77), nor the mouse
- * driver's 0x33, which the handler itself calls. */
-static int32_t usable_vector(uint16_t n)
+/* Why vector n may not be taken whoever holds it, or null when it may: above 0xFF, the
+ * processor's, the BIOS's or DOS's (0x00-0x2F), a BIOS data pointer (the video BIOS rewrites
+ * 0x43 on every mode switch), the mouse driver's 0x33, which the handler itself calls, or a
+ * hardware interrupt (0x70-0x77). */
+static const char *reserved_vector(uint16_t n)
 {
-    return n >= 0x30 && n <= 0xFF && n != 0x33 && (n < 0x70 || n > 0x77);
+    if (n > 0xFF)
+        return "there is none above 0xFF";
+    if ((n >= 0x1D && n <= 0x1F) || n == 0x41 || n == 0x43 || n == 0x46)
+        return "it is a BIOS data pointer, not an interrupt routine";
+    if (n < 0x30)
+        return "it belongs to the processor, the BIOS or DOS";
+    if (n == 0x33)
+        return "it is the mouse driver's";
+    if (n >= 0x70 && n <= 0x77)
+        return "it is a hardware interrupt";
+    return NULL;
 }
 
 /* 1 when text is "0x" and one or more hexadecimal digits, nothing else; *value is the number,
@@ -95,22 +116,33 @@ static int32_t parse_vector(const char *text, uint16_t *value)
     return 1;
 }
 
-/* Reads the vector option's value (null when it is missing) into *vector; 0 with a message when
- * it is missing, malformed or names a vector that may not be taken. */
-static int32_t read_vector(const char *text, uint16_t *vector)
+/* Reads the value after the vector option at position p into *vector; 0 with a message,
+ * which quotes the argument taken for the option, when the value is missing or malformed or
+ * names a vector that may not be taken: reserved, or in use (neither null nor an IRET). */
+static int32_t read_vector(int16_t p, uint16_t *vector)
 {
+    const char *option = myargv[p];
+    const char *text = p + 1 < myargc ? myargv[p + 1] : NULL;
+    const char *why;
     uint16_t value;
-    if (text == NULL)
-        printf("ERROR: -vector needs a value.\n");
-    else if (!parse_vector(text, &value))
-        printf("ERROR: \"%s\" is not a vector number.\n", text);
-    else if (!usable_vector(value))
-        printf("ERROR: vector %s cannot be used.\n", text);
-    else {
+    if (text == NULL) {
+        printf("ERROR: -vector needs a value: nothing follows \"%s\".\n", option);
+    } else if (!parse_vector(text, &value)) {
+        printf("ERROR: \"%s\" after \"%s\" is not a vector number.\n", text, option);
+    } else if ((why = reserved_vector(value)) != NULL) {
+        printf("ERROR: vector %s cannot be used: %s.\n", text, why);
+    } else if (!EmptyVECTOR(value)) {
+        farptr_t owner = getvect(value);
+        printf("ERROR: vector %s is in use: it points to %04X:%04X, neither null nor an IRET,\n"
+               "so another program owns it.\n",
+               text, FP_SEG(owner), FP_OFF(owner));
+    } else {
         *vector = value;
         return 1;
     }
-    printf("Use -vector 0x<num>, <num> in hexadecimal from 30 to FF but not 33 or 70 to 77.\n"
+    printf("Use -vector 0x<num> with a free vector from 0x30 to 0xFF, but not 0x33, 0x41,\n"
+           "0x43, 0x46 or 0x70 to 0x77; without -vector the first free one of 0x60 to 0x66\n"
+           "is taken.\n"
            "The game was not started.\n");
     return 0;
 }
@@ -136,7 +168,7 @@ void SetupCONTROL(void)
     uint16_t vector;
     int16_t p = CheckParm("vector");
     if (p != 0) {
-        if (!read_vector(p + 1 < myargc ? myargv[p + 1] : NULL, &vector))
+        if (!read_vector(p, &vector))
             return;
     } else {
         vector = scan_vectors();
@@ -190,42 +222,77 @@ static const char *spawn_reason(int error)
     }
 }
 
-/* Runs `launchname` with the arguments from position `first` on, then "-control" and the
- * block's address; returns the game's exit code, or LAUNCH_FAILURE with a message when it could
- * not be run. */
-static int32_t run_game(const char *launchname, int16_t first)
+/* Into comspec (CONTROL_PATHSIZE bytes) the command interpreter that runs name when it is a
+ * batch file (DOS would load one as machine code), from COMSPEC; "" for any other name, which
+ * DOS loads itself.  0 with a message when a batch file has no interpreter. */
+__attribute__((noinline)) static int32_t find_interpreter(const char *name, char *comspec)
+{
+    size_t n = strlen(name);
+    size_t len;
+    comspec[0] = '\0';
+    if (n < 4 || stricmp(name + n - 4, ".BAT") != 0)
+        return 1;
+    if (getenv_s(&len, comspec, CONTROL_PATHSIZE, "COMSPEC") == 0 && len > 0)
+        return 1;
+    printf("ERROR: %s is a batch file, which runs through the command interpreter that\n"
+           "COMSPEC names, but COMSPEC is not set to a program (e.g. C:\\COMMAND.COM).\n"
+           "The game was not started.\n",
+           name);
+    return 0;
+}
+
+/* Fills newargs: the interpreter and "/C" when comspec is not "", launchname, the arguments
+ * from position `first` on, "-control" and adrstring, the block's address; 0 with a message
+ * when they do not fit.  (Out of line, like find_interpreter: both run only before the game,
+ * and are released with the start-up code.) */
+__attribute__((noinline)) static int32_t
+build_newargs(char **newargs, char *comspec, const char *launchname, int16_t first, char *adrstring)
+{
+    int16_t passed = first < myargc ? (int16_t)(myargc - first) : 0;
+    int16_t room = comspec[0] != '\0' ? CONTROL_MAXARGS - 6 : CONTROL_MAXARGS - 4;
+    if (passed > room) {
+        printf("ERROR: could not run %s: more than %d arguments for the game\n", launchname, room);
+        return 0;
+    }
+    snprintf(adrstring, CONTROL_ADRSIZE, "%lu", (unsigned long)linear_address(&control));
+    int16_t n = 0;
+    if (comspec[0] != '\0') {
+        newargs[n++] = comspec;
+        newargs[n++] = (char *)"/C";
+    }
+    newargs[n++] = (char *)launchname;
+    for (int16_t i = 0; i < passed; i++)
+        newargs[n++] = myargv[first + i];
+    newargs[n++] = (char *)"-control";
+    newargs[n++] = adrstring;
+    newargs[n] = NULL;
+    return 1;
+}
+
+/* Runs `launchname` (through comspec when that is not "") with the arguments from position
+ * `first` on, then "-control" and the block's address; returns the game's exit code, or -1
+ * after a message when it did not run. */
+static int32_t run_game(const char *launchname, char *comspec, int16_t first)
 {
     char *newargs[CONTROL_MAXARGS];
     char adrstring[CONTROL_ADRSIZE];
-    const char *reason = "more than 35 arguments for the game"; /* the vector's 39 less 4 */
-    int16_t passed = first < myargc ? (int16_t)(myargc - first) : 0;
-    if (passed <= CONTROL_MAXARGS - 4) {
-        uint32_t flatadr = linear_address(&control);
-        snprintf(adrstring, sizeof adrstring, "%lu", (unsigned long)flatadr);
-        int16_t n = 0;
-        newargs[n++] = (char *)launchname;
-        for (int16_t i = 0; i < passed; i++)
-            newargs[n++] = myargv[first + i];
-        newargs[n++] = (char *)"-control";
-        newargs[n++] = adrstring;
-        newargs[n] = NULL;
-
-        int status = spawnvp(P_WAIT, launchname, newargs);
-        if (status >= 0)
-            return status;
-        reason = spawn_reason(errno);
-    }
+    if (!build_newargs(newargs, comspec, launchname, first, adrstring))
+        return -1;
+    int status = spawnvp(P_WAIT, newargs[0], newargs);
+    if (status >= 0)
+        return status;
     /* From the first EXEC on only resident code runs: fputs, not printf, which is released. */
     fputs("ERROR: could not run ", stdout);
-    fputs(launchname, stdout);
+    fputs(newargs[0], stdout);
     fputs(": ", stdout);
-    fputs(reason, stdout);
+    fputs(spawn_reason(errno), stdout);
     fputs("\n", stdout);
-    return LAUNCH_FAILURE;
+    return -1;
 }
 
 int32_t LaunchGAME(void)
 {
+    char comspec[CONTROL_PATHSIZE];
     int16_t p = CheckParm("launch");
     if (p == 0) {
         printf("No program to launch\n%sQUILLRUN /? tells more.\n", usage_line);
@@ -236,15 +303,20 @@ int32_t LaunchGAME(void)
         return LAUNCH_FAILURE;
     }
     const char *launchname = myargv[p + 1];
+    if (!find_interpreter(launchname, comspec))
+        return LAUNCH_FAILURE;
 
     SetupCONTROL();
     if (!control_started)
         return LAUNCH_FAILURE;
-    int32_t status = run_game(launchname, (int16_t)(p + 2));
-    fputs("\nReturned from ", stdout); /* printf is released with the start-up code */
-    fputs(launchname, stdout);
-    fputs("\n\n", stdout);
+    int32_t status = run_game(launchname, comspec, (int16_t)(p + 2));
+    if (status >= 0) {
+        /* Only after a run: a game that never started did not return. */
+        fputs("\nReturned from ", stdout); /* printf is released with the start-up code */
+        fputs(launchname, stdout);
+        fputs("\n\n", stdout);
+    }
     ShutdownCONTROL();
-    return status;
+    return status >= 0 ? status : LAUNCH_FAILURE;
 }
 }

@@ -28,7 +28,8 @@
 #define CONTROL_STACK_SIZE 2048
 #define CONTROL_STACK_TOP  2040
 
-#define CONTROL_MAXARGS 39 /* entries of the game's argument vector, the null one included */
+#define CONTROL_MAXARGS  39  /* entries of the game's argument vector, the null one included */
+#define CONTROL_PATHSIZE 128 /* a DOS path with its terminator: the batch files' interpreter */
 #define CONTROL_ADRSIZE                                                                            \
     11 /* any 32-bit number in decimal and its terminator (real mode: 7 digits) */
 

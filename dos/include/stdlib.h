@@ -17,6 +17,9 @@ int atoi(const char *s);
 int abs(int v);
 long labs(long v);
 char *getenv(const char *name);
+/* Copies the variable's value into value (maxsize bytes with the terminator), *len its length;
+ * nonzero, value "" and *len 0 when it is not set or does not fit.  No heap is used. */
+int getenv_s(size_t *len, char *value, size_t maxsize, const char *name);
 void exit(int status) __attribute__((noreturn));
 void abort(void) __attribute__((noreturn));
 

@@ -57,7 +57,7 @@ SELF_TEST_CASES = [
     (["GetDeviceInput", "int86"], "the handler's path"),
     (["CONTROL_ISR"], "a routine on an interrupt vector"),
     # EXEC itself, and the PATH search that follows a first EXEC that found nothing
-    (["dos_exec", "strchr", "peekb"], "spawnvp after the release"),
+    (["dos_exec", "strlen", "peekb"], "spawnvp after the release"),
     # the launcher's lines and clean-up after the game, and the program's end
     (["fputs", "ShutdownCONTROL", "ShutdownDevice"], "the launch after the game"),
     (["setvect", "free"], "the vector and the handler's stack given back"),

@@ -80,18 +80,28 @@ bool carries(const std::string &arg, const char *name)
     return true;
 }
 
-// The model of CheckParm: the first position from 1 whose argument carries `name`, or 0.
-int16_t model_checkparm(const std::vector<std::string> &argv, const char *name)
+const char kComspec[] = "C:\\COMMAND.COM";
+
+// The first position from 1 but `skip` whose argument carries `name`, or 0.
+int16_t first_carrying(const std::vector<std::string> &argv, const char *name, size_t skip)
 {
     for (size_t i = 1; i < argv.size(); i++) {
-        if (carries(argv[i], name))
+        if (i != skip && carries(argv[i], name))
             return (int16_t)i;
     }
     return 0;
 }
 
-// The model of the vector option: the vector that `text` names and that may be taken, or -1.
-int model_vector(const std::string &text)
+// The model of CheckParm: the same, never at the program name after the first launch option.
+int16_t model_checkparm(const std::vector<std::string> &argv, const char *name)
+{
+    int16_t launch = first_carrying(argv, "launch", 0);
+    return first_carrying(argv, name, launch != 0 ? (size_t)launch + 1 : 0);
+}
+
+// The model of the vector option: the vector that `text` names and that may be taken, or -1;
+// bit i of `occupied` tells that vector 60h + i has an owner.
+int model_vector(const std::string &text, uint8_t occupied)
 {
     if (text.size() < 3 || text[0] != '0' || text[1] != 'x')
         return -1;
@@ -103,8 +113,10 @@ int model_vector(const std::string &text)
             return -1;
         value = value > 0xFF ? 0x100 : value * 16 + (unsigned long)d;
     }
-    bool usable = value >= 0x30 && value <= 0xFF && value != 0x33 && (value < 0x70 || value > 0x77);
-    return usable ? (int)value : -1;
+    bool usable = value >= 0x30 && value <= 0xFF && value != 0x33 && value != 0x41 &&
+                  value != 0x43 && value != 0x46 && (value < 0x70 || value > 0x77);
+    bool owned = value >= 0x60 && value <= 0x66 && (occupied & (1 << (value - 0x60)));
+    return usable && !owned ? (int)value : -1;
 }
 
 // The launcher's variables as at load.
@@ -158,6 +170,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     // The launcher's messages go to the host's standard output: not to the fuzzer's screen.
     if (freopen("/dev/null", "w", stdout) == nullptr)
         abort();
+    setenv("COMSPEC", kComspec, 1);
     return 0;
 }
 
@@ -219,15 +232,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (p == 0 || p + 1 >= (int16_t)words.size() || dossim_runs.size() != 1)
         fail("a game ran without a launch option and a name");
     std::vector<std::string> want(words.begin() + p + 1, words.end());
+    const std::string &name = words[p + 1];
+    if (name.size() >= 4 && stricmp(name.c_str() + name.size() - 4, ".bat") == 0)
+        want.insert(want.begin(), {kComspec, "/C"}); // a batch file runs through COMSPEC
     want.push_back("-control");
     want.push_back(std::to_string(linear_address(&control)));
-    if (dossim_runs[0].argv != want || dossim_runs[0].path != words[p + 1])
+    if (dossim_runs[0].argv != want || dossim_runs[0].path != want[0])
         fail("the game's arguments");
     if (status != game_exit)
         fail("the game's exit code was not passed on", std::to_string(status));
     int16_t v = model_checkparm(words, "vector");
     if (v != 0) {
-        int vector = v + 1 < (int16_t)words.size() ? model_vector(words[v + 1]) : -1;
+        int vector =
+            v + 1 < (int16_t)words.size() ? model_vector(words[v + 1], machine & 0x7F) : -1;
         if (vector < 0 || control.intnum != vector)
             fail("a game ran on a vector the option did not name", words[v]);
     } else if (control.intnum < 0x60 || control.intnum > 0x66) {

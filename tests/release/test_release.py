@@ -46,7 +46,7 @@ def launcher_messages():
                 lines.update(line.strip() for line in literal.split("\n"))
     patterns = []
     for line in sorted(lines):
-        parts = re.split(r"%[-0-9.]*l?[sdux]", line)
+        parts = re.split(r"%[-0-9.*]*l?[sduxX]", line)
         if "".join(parts).strip():
             patterns.append(".*".join(re.escape(p) for p in parts) + "$")
     return patterns

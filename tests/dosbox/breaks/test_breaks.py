@@ -25,8 +25,9 @@ CASES = {
     "b_code": ("break 4D", dict(status=1, game=True, returned=False)),
     "b_line": ("break 40 2 exec", dict(status=1, game=True, returned=False)),
     "b_rest": ("break 25 %d" % SETVECT_RESTORE, dict(status=1, game=True, returned=True)),
-    # A critical error answered "fail": the call fails and QUILLRUN goes on.
-    "c_exec": ("criterr 4B", dict(status=1, game=None, returned=True, answer=3)),
+    # A critical error answered "fail": the call fails and QUILLRUN goes on (a game that
+    # never started did not return).
+    "c_exec": ("criterr 4B", dict(status=1, game=None, returned=False, answer=3)),
     "c_line": ("criterr 40 2 exec", dict(status=GAME_EXIT, game=True, returned=False, answer=3)),
     # Where DOS allows no "fail": the vector back, then "abort" and DOS ends QUILLRUN.
     "c_nofail": ("criterr 4B 1 any 31", dict(status=0, game=None, returned=False, answer=2)),

@@ -68,7 +68,7 @@ class FailedRuns(launchrun.SessionTest, unittest.TestCase):
             with self.subTest(name):
                 out = self.outcome(name)
                 self.assertRegex(out.text, r"ERROR: .*%s.*%s" % (program, reason))
-                self.assertIn("\nReturned from %s\n\n" % program, out.text)
+                self.assertNotIn("Returned from", out.text, "the game never started")
                 self.assertFalse(out.game.ran, out.text)
                 self.assertNotEqual(out.exit_code, 0)
                 self.assertVectorsRestored(out)

@@ -1,4 +1,4 @@
-"""The launcher's choice of vector against vectors in use: the scan, a forced vector, the
+"""The launcher's choice of vector against vectors in use: the scan, a forced free vector, the
 vector option among the game's arguments, and all seven taken (warning, key, 0x66).  In each
 case the table ends exactly as it began."""
 
@@ -18,10 +18,10 @@ class VectorChoice(launchrun.SessionTest, unittest.TestCase):
         s.command("TSRMOUSE")
         # The fixtures stay for the rest of the session, so each case adds to the last one.
         s.scenario("scan", "-launch GAME.COM", setup=["HOGVECT 60 -iret 61"])
-        s.scenario("forced", "-vector 0x61 -launch GAME.COM", setup=["HOGVECT 61"])
+        s.scenario("forced", "-vector 0x62 -launch GAME.COM")
         s.scenario("gamearg", "-launch GAME.COM x -vector 0x62")
         s.scenario("alltaken", "-launch GAME.COM",
-                   setup=["HOGVECT 62 63 64 65 66", "PUSHKEY x"])
+                   setup=["HOGVECT 61 62 63 64 65 66", "PUSHKEY x"])
         s.run.run_program("PUSHKEY -peek", exit_code="C:\\OUT\\PEEK.RC")
 
     def assertRanOn(self, out, vector):
@@ -34,9 +34,9 @@ class VectorChoice(launchrun.SessionTest, unittest.TestCase):
         self.assertRanOn(out, 0x61)
         self.assertNotIn("Warning", out.text)
 
-    def test_forced_vector_is_taken_although_in_use(self):
+    def test_forced_free_vector_is_taken_over_the_scans_choice(self):
         out = self.outcome("forced")
-        self.assertRanOn(out, 0x61)
+        self.assertRanOn(out, 0x62)
         self.assertNotIn("Warning", out.text)
 
     def test_vector_option_after_the_game_name_is_used_and_passed_on(self):

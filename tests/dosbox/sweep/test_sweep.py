@@ -18,7 +18,9 @@ import launchrun  # noqa: E402
 HINT = ("No program to launch\n"
         "Usage: QUILLRUN [-vector 0x<num>] -launch GAME.EXE [the game's arguments]\n"
         "QUILLRUN /? tells more.\n")
-VECTOR_RULE = ("Use -vector 0x<num>, <num> in hexadecimal from 30 to FF but not 33 or 70 to 77.\n"
+VECTOR_RULE = ("Use -vector 0x<num> with a free vector from 0x30 to 0xFF, but not 0x33, 0x41,\n"
+               "0x43, 0x46 or 0x70 to 0x77; without -vector the first free one of 0x60 to 0x66\n"
+               "is taken.\n"
                "The game was not started.\n")
 # DOSBox hands a program at most 126 characters of command tail, as DOS does.
 TAIL_MAX = 126
@@ -40,9 +42,8 @@ def bad_vector(message):
 
 
 def not_run(program, reason):
-    """The game could not be started: the reason, then the line after a game."""
-    return dict(status=1, end="ERROR: could not run %s: %s\n\nReturned from %s\n\n"
-                % (program, reason, program))
+    """The game could not be started: the reason, and no line as after a game."""
+    return dict(status=1, end="ERROR: could not run %s: %s\n" % (program, reason))
 
 
 def help_text():
@@ -69,9 +70,10 @@ CASES = [
     ("mixed", "-/\\-/\\", "C:\\", no_launch()),
     ("threedl", "- / \\", "C:\\", no_launch()),
     ("lookalik", "-launcher GAME.COM launch.exe GAME.COM", "C:\\", no_launch()),
-    # The help, also where the game's name should be; the game's own /? is the game's.
+    # The help; where the game's name should be it is the name, and the game's own /? is
+    # the game's.
     ("help", "/?", "C:\\", help_text()),
-    ("helpgame", "-launch /?", "C:\\", help_text()),
+    ("helpgame", "-launch /?", "C:\\", not_run("/?", NOT_FOUND)),
     ("gamehelp", "-launch GAME.COM /? -exit 9", "C:\\", runs("GAME.COM", 9)),
     # Every other way of writing the launch option, with no program after it.
     ("l_slash", "/launch", "C:\\", no_program()),
@@ -97,23 +99,27 @@ CASES = [
     ("maxgame", "-launch G.COM " + " ".join(["b"] * 56), "C:\\",
      not_run("G.COM", "more than 35 arguments for the game")),
     ("maxlast", " ".join(["c"] * 59) + " -launch", "C:\\", no_program()),
-    # Vector values: malformed, out of range, and the borders that are taken.
+    # Vector values: malformed, out of range, in use, and the borders that are taken.
     ("v_upx", "-vector 0X61 -launch GAME.COM", "C:\\",
-     bad_vector('ERROR: "0X61" is not a vector number.')),
+     bad_vector('ERROR: "0X61" after "-vector" is not a vector number.')),
     ("v_suffix", "-vector 0x61h -launch GAME.COM", "C:\\",
-     bad_vector('ERROR: "0x61h" is not a vector number.')),
+     bad_vector('ERROR: "0x61h" after "-vector" is not a vector number.')),
     ("v_minus", "-vector 0x-1 -launch GAME.COM", "C:\\",
-     bad_vector('ERROR: "0x-1" is not a vector number.')),
+     bad_vector('ERROR: "0x-1" after "-vector" is not a vector number.')),
     ("v_neg", "-vector -0x61 -launch GAME.COM", "C:\\",
-     bad_vector('ERROR: "-0x61" is not a vector number.')),
+     bad_vector('ERROR: "-0x61" after "-vector" is not a vector number.')),
     ("v_opt", "-vector -launch GAME.COM", "C:\\",
-     bad_vector('ERROR: "-launch" is not a vector number.')),
+     bad_vector('ERROR: "-launch" after "-vector" is not a vector number.')),
     ("v_wrap", "-vector 0x100000061 -launch GAME.COM", "C:\\",
-     bad_vector("ERROR: vector 0x100000061 cannot be used.")),
+     bad_vector("ERROR: vector 0x100000061 cannot be used: there is none above 0xFF.")),
     ("v_2f", "-vector 0x2f -launch GAME.COM", "C:\\",
-     bad_vector("ERROR: vector 0x2f cannot be used.")),
+     bad_vector("ERROR: vector 0x2f cannot be used: it belongs to the processor, the BIOS "
+               "or DOS.")),
     ("v_zeros", "-vector 0x0000000061 -launch GAME.COM", "C:\\", runs("GAME.COM", 0, 0x61)),
-    ("v_30", "-vector 0x30 -launch GAME.COM", "C:\\", runs("GAME.COM", 0, 0x30)),
+    # (DOSBox points 30h-5Fh at handlers of its own: in use, so refused.)
+    ("v_30", "-vector 0x30 -launch GAME.COM", "C:\\",
+     dict(status=1, end="so another program owns it.\n" + VECTOR_RULE)),
+    ("v_65", "-vector 0x65 -launch GAME.COM", "C:\\", runs("GAME.COM", 0, 0x65)),
     ("v_78", "-vector 0x78 -launch GAME.COM", "C:\\", runs("GAME.COM", 0, 0x78)),
     ("v_ff", "-vector 0xFf -launch GAME.COM", "C:\\", runs("GAME.COM", 0, 0xFF)),
     ("v_twice", "-vector 0x61 -vector 0x62 -launch GAME.COM", "C:\\",

@@ -105,8 +105,8 @@ Expect expected(Event event, const dossim_int21 &call, int n, const Calls &c)
         return {LAUNCH_FAILURE, line};
     if (event == CRITERR_NOFAIL) // the vector back, then DOS ends the launcher
         return {0, line};
-    if (call.what == "exec G.EXE") // the game could not be loaded
-        return {LAUNCH_FAILURE, YES};
+    if (call.what == "exec G.EXE") // the game could not be loaded, so it did not return
+        return {LAUNCH_FAILURE, NO};
     return {kGameExit, line}; // a piece of the "Returned from" line was not written
 }
 
@@ -180,9 +180,9 @@ TEST_F(Breaks, AFailedExecIsReportedAndTheLauncherGoesOnToRestore)
 
     EXPECT_EQ(run(), LAUNCH_FAILURE);
 
-    EXPECT_NE(out.find("ERROR: could not run G.EXE: DOS refused to run it\n\nReturned from G.EXE"),
-              std::string::npos)
+    EXPECT_NE(out.find("ERROR: could not run G.EXE: DOS refused to run it\n"), std::string::npos)
         << out;
+    EXPECT_EQ(out.find("Returned from"), std::string::npos) << out;
     EXPECT_EQ(dossim_ivt_snapshot(), before);
     EXPECT_EQ(dossim_heap_live, 0) << "ShutdownCONTROL ran";
 }

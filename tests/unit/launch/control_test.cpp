@@ -12,8 +12,9 @@ const char kWarning[] = "Warning: no NULL or iret interrupt vectors were found b
                         "0x65\nYou can specify a vector with the -vector 0x<num> parameter.\n"
                         "Press a key to continue.\nUsing default vector 0x66\n";
 const char kVectorForm[] =
-    "Use -vector 0x<num>, <num> in hexadecimal from 30 to FF but not 33 or 70 to 77.\n"
-    "The game was not started.\n";
+    "Use -vector 0x<num> with a free vector from 0x30 to 0xFF, but not 0x33, 0x41,\n"
+    "0x43, 0x46 or 0x70 to 0x77; without -vector the first free one of 0x60 to 0x66\n"
+    "is taken.\nThe game was not started.\n";
 
 // --- CheckParm ---
 
@@ -80,6 +81,20 @@ TEST_F(LaunchTest, ResetLeavesTheGamesLayoutWithSignatureAndUnmappedMaps)
     control.digitalaxesmap[1][0] = 2;
     EXPECT_EQ(block_bytes()[32 + 2 * 2 + 1], 1);
     EXPECT_EQ(block_bytes()[104 + 2 * 1 + 0], 2);
+}
+
+TEST_F(LaunchTest, TheProgramNameAfterLaunchIsNeverAnOption)
+{
+    args({"-launch", "VECTOR\\DUKE3D.EXE", "-vector", "0x61"});
+    EXPECT_EQ(CheckParm("vector"), 3);
+    args({"-launch", "HELP\\DUKE3D.EXE", "-help"});
+    EXPECT_EQ(CheckParm("help"), 3) << "the game's own";
+    args({"/vector", "-launch", "-vector", "0x61"});
+    EXPECT_EQ(CheckParm("vector"), 1);
+    args({"-launch", "-launch", "x"});
+    EXPECT_EQ(CheckParm("launch"), 1);
+    args({"-launch", "/?"});
+    EXPECT_EQ(CheckParm("?"), 0);
 }
 
 // --- Vector choice and installation ---
@@ -221,19 +236,35 @@ TEST_F(LaunchTest, NoStackMeansNoHandlerAndNoGame)
 
 struct VectorOption {
     std::vector<std::string> args;
-    int vector; // -1: refused
+    int vector; // -1: refused with the message, kInUse: refused as owned
     const char *message;
 };
+const int kInUse = -2;
+
+// The refusal of the vector that `text` (the option's value) names, which its owner holds.
+std::string in_use(const std::string &text)
+{
+    char owner[120];
+    farptr_t v = vec((uint8_t)strtol(text.c_str(), NULL, 16));
+    snprintf(owner, sizeof owner,
+             "it points to %04X:%04X, neither null nor an IRET,\nso another program owns it.\n",
+             FP_SEG(v), FP_OFF(v));
+    return "ERROR: vector " + text + " is in use: " + owner;
+}
 
 class VectorOptionTable : public LaunchTest, public ::testing::WithParamInterface<VectorOption>
 {
 };
 
-TEST_P(VectorOptionTable, TakesAUsableVectorAsGivenAndRefusesTheRest)
+TEST_P(VectorOptionTable, TakesAFreeVectorAsGivenAndRefusesTheRest)
 {
-    // All in use: a vector given on the command line is taken all the same, without a scan.
+    // All seven of the scan in use, 0x6E at an IRET and 0x43 and 0x67 owned: a vector given on
+    // the command line is taken without a scan when nobody owns it, and refused otherwise.
     for (uint8_t n = 0x60; n <= 0x66; n++)
         own(n, CODE);
+    own(0x6E, IRET);
+    own(0x43, CODE);
+    own(0x67, CODE);
     std::vector<uint8_t> before = dossim_ivt_snapshot();
     args(GetParam().args);
     testing::internal::CaptureStdout();
@@ -242,7 +273,10 @@ TEST_P(VectorOptionTable, TakesAUsableVectorAsGivenAndRefusesTheRest)
     EXPECT_EQ(dossim_getch_calls, 0);
     EXPECT_EQ(dossim_ivt_snapshot(), before);
     if (GetParam().vector < 0) {
-        EXPECT_EQ(out, std::string(GetParam().message) + kVectorForm);
+        std::string message = GetParam().message;
+        if (GetParam().vector == kInUse)
+            message = in_use(GetParam().args[1]);
+        EXPECT_EQ(out, message + kVectorForm);
         EXPECT_TRUE(dossim_runs.empty());
         EXPECT_EQ(dossim_setvect_calls, 0);
         EXPECT_EQ(dossim_heap_live, 0);
@@ -257,47 +291,82 @@ TEST_P(VectorOptionTable, TakesAUsableVectorAsGivenAndRefusesTheRest)
 INSTANTIATE_TEST_SUITE_P(
     Values, VectorOptionTable,
     ::testing::Values(
-        VectorOption{{"-vector", "0x61", "-launch", "GAME.EXE"}, 0x61, ""},
         VectorOption{{"-launch", "GAME.EXE", "/VECTOR", "0x6f"}, 0x6F, ""},
+        VectorOption{{"-vector", "0x6E", "-launch", "GAME.EXE"}, 0x6E, ""},
         VectorOption{{"\\vector", "0x30", "-launch", "GAME.EXE"}, 0x30, ""},
         VectorOption{{"-vector", "0xFF", "-launch", "GAME.EXE"}, 0xFF, ""},
         VectorOption{{"-vector", "0x78", "-launch", "GAME.EXE"}, 0x78, ""},
         VectorOption{{"-vector", "0x0000034", "-launch", "GAME.EXE"}, 0x34, ""},
-        VectorOption{{"-launch", "GAME.EXE", "-vector"}, -1, "ERROR: -vector needs a value.\n"},
+        VectorOption{{"-vector", "0x61", "-launch", "GAME.EXE"}, kInUse, ""},
+        VectorOption{{"-vector", "0x67", "-launch", "GAME.EXE"}, kInUse, ""},
+        VectorOption{{"-launch", "GAME.EXE", "-vector"},
+                     -1,
+                     "ERROR: -vector needs a value: nothing follows \"-vector\".\n"},
+        VectorOption{{"-launch", "GAME.EXE", "x", "/Vector/1"},
+                     -1,
+                     "ERROR: -vector needs a value: nothing follows \"/Vector/1\".\n"},
         VectorOption{{"-vector", "61", "-launch", "GAME.EXE"},
                      -1,
-                     "ERROR: \"61\" is not a vector number.\n"},
+                     "ERROR: \"61\" after \"-vector\" is not a vector number.\n"},
         VectorOption{{"-vector", "0x", "-launch", "GAME.EXE"},
                      -1,
-                     "ERROR: \"0x\" is not a vector number.\n"},
+                     "ERROR: \"0x\" after \"-vector\" is not a vector number.\n"},
         VectorOption{{"-vector", "0X61", "-launch", "GAME.EXE"},
                      -1,
-                     "ERROR: \"0X61\" is not a vector number.\n"},
+                     "ERROR: \"0X61\" after \"-vector\" is not a vector number.\n"},
         VectorOption{{"-vector", "0x6g", "-launch", "GAME.EXE"},
                      -1,
-                     "ERROR: \"0x6g\" is not a vector number.\n"},
+                     "ERROR: \"0x6g\" after \"-vector\" is not a vector number.\n"},
         VectorOption{{"-vector", "0x-61", "-launch", "GAME.EXE"},
                      -1,
-                     "ERROR: \"0x-61\" is not a vector number.\n"},
-        VectorOption{
-            {"-vector", "", "-launch", "GAME.EXE"}, -1, "ERROR: \"\" is not a vector number.\n"},
+                     "ERROR: \"0x-61\" after \"-vector\" is not a vector number.\n"},
+        VectorOption{{"--vector", "", "-launch", "GAME.EXE"},
+                     -1,
+                     "ERROR: \"\" after \"--vector\" is not a vector number.\n"},
         VectorOption{{"-vector", "0x100", "-launch", "GAME.EXE"},
                      -1,
-                     "ERROR: vector 0x100 cannot be used.\n"},
+                     "ERROR: vector 0x100 cannot be used: there is none above 0xFF.\n"},
         VectorOption{{"-vector", "0x10000000061", "-launch", "GAME.EXE"},
                      -1,
-                     "ERROR: vector 0x10000000061 cannot be used.\n"},
-        VectorOption{
-            {"-vector", "0x33", "-launch", "GAME.EXE"}, -1, "ERROR: vector 0x33 cannot be used.\n"},
-        VectorOption{
-            {"-vector", "0x00", "-launch", "GAME.EXE"}, -1, "ERROR: vector 0x00 cannot be used.\n"},
-        VectorOption{
-            {"-vector", "0x2F", "-launch", "GAME.EXE"}, -1, "ERROR: vector 0x2F cannot be used.\n"},
-        VectorOption{
-            {"-vector", "0x70", "-launch", "GAME.EXE"}, -1, "ERROR: vector 0x70 cannot be used.\n"},
+                     "ERROR: vector 0x10000000061 cannot be used: there is none above 0xFF.\n"},
+        VectorOption{{"-vector", "0x33", "-launch", "GAME.EXE"},
+                     -1,
+                     "ERROR: vector 0x33 cannot be used: it is the mouse driver's.\n"},
+        VectorOption{{"-vector", "0x00", "-launch", "GAME.EXE"},
+                     -1,
+                     "ERROR: vector 0x00 cannot be used: it belongs to the processor, the BIOS "
+                     "or DOS.\n"},
+        VectorOption{{"-vector", "0x2F", "-launch", "GAME.EXE"},
+                     -1,
+                     "ERROR: vector 0x2F cannot be used: it belongs to the processor, the BIOS "
+                     "or DOS.\n"},
+        VectorOption{{"-vector", "0x70", "-launch", "GAME.EXE"},
+                     -1,
+                     "ERROR: vector 0x70 cannot be used: it is a hardware interrupt.\n"},
         VectorOption{{"-vector", "0x77", "-launch", "GAME.EXE"},
                      -1,
-                     "ERROR: vector 0x77 cannot be used.\n"}));
+                     "ERROR: vector 0x77 cannot be used: it is a hardware interrupt.\n"},
+        // BIOS data pointers, whatever they hold: 0x43 is owned here, the others are null.
+        VectorOption{{"-vector", "0x1D", "-launch", "GAME.EXE"},
+                     -1,
+                     "ERROR: vector 0x1D cannot be used: it is a BIOS data pointer, not an "
+                     "interrupt routine.\n"},
+        VectorOption{{"-vector", "0x1f", "-launch", "GAME.EXE"},
+                     -1,
+                     "ERROR: vector 0x1f cannot be used: it is a BIOS data pointer, not an "
+                     "interrupt routine.\n"},
+        VectorOption{{"-vector", "0x41", "-launch", "GAME.EXE"},
+                     -1,
+                     "ERROR: vector 0x41 cannot be used: it is a BIOS data pointer, not an "
+                     "interrupt routine.\n"},
+        VectorOption{{"-vector", "0x43", "-launch", "GAME.EXE"},
+                     -1,
+                     "ERROR: vector 0x43 cannot be used: it is a BIOS data pointer, not an "
+                     "interrupt routine.\n"},
+        VectorOption{{"-vector", "0x46", "-launch", "GAME.EXE"},
+                     -1,
+                     "ERROR: vector 0x46 cannot be used: it is a BIOS data pointer, not an "
+                     "interrupt routine.\n"}));
 
 // --- Launching the game ---
 
@@ -351,6 +420,62 @@ INSTANTIATE_TEST_SUITE_P(
                  {"C:\\DUKE\\D.EXE", "-launch", "/c"}},
         ArgvCase{concat({"-launch", "G.COM"}, numbered(35)), concat({"G.COM"}, numbered(35))}));
 
+// --- Batch files ---
+
+struct BatchCase {
+    const char *name;
+    const char *comspec;          // null: not set
+    std::vector<std::string> run; // empty: refused
+};
+
+class BatchFile : public LaunchTest, public ::testing::WithParamInterface<BatchCase>
+{
+};
+
+TEST_P(BatchFile, RunsThroughTheCommandInterpreterWithTheGamesArguments)
+{
+    const BatchCase &c = GetParam();
+    if (c.comspec != nullptr)
+        setenv("COMSPEC", c.comspec, 1);
+    else
+        unsetenv("COMSPEC");
+    std::vector<uint8_t> before = dossim_ivt_snapshot();
+    args({"-launch", c.name, "-map", "e1l1"});
+    testing::internal::CaptureStdout();
+    int32_t status = LaunchGAME();
+    out = testing::internal::GetCapturedStdout();
+    unsetenv("COMSPEC");
+    EXPECT_EQ(dossim_ivt_snapshot(), before);
+    if (c.run.empty()) {
+        EXPECT_EQ(out, std::string("ERROR: ") + c.name +
+                           " is a batch file, which runs through the command interpreter that\n"
+                           "COMSPEC names, but COMSPEC is not set to a program (e.g. "
+                           "C:\\COMMAND.COM).\nThe game was not started.\n");
+        EXPECT_TRUE(dossim_runs.empty());
+        EXPECT_EQ(dossim_setvect_calls, 0);
+        EXPECT_NE(status, 0);
+        return;
+    }
+    std::vector<std::string> want = c.run;
+    for (const char *word : {"-map", "e1l1", "-control"})
+        want.push_back(word);
+    want.push_back(std::to_string(linear_address(&control)));
+    ASSERT_EQ(dossim_runs.size(), 1u);
+    EXPECT_EQ(dossim_runs[0].path, want[0]);
+    EXPECT_EQ(dossim_runs[0].argv, want);
+    EXPECT_EQ(out, std::string("\nReturned from ") + c.name + "\n\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, BatchFile,
+    ::testing::Values(
+        BatchCase{"GO.BAT", "Z:\\COMMAND.COM", {"Z:\\COMMAND.COM", "/C", "GO.BAT"}},
+        BatchCase{"c:\\duke\\go.bat", "C:\\4DOS.COM", {"C:\\4DOS.COM", "/C", "c:\\duke\\go.bat"}},
+        BatchCase{"GO.BAT", nullptr, {}}, BatchCase{"GO.Bat", "", {}},
+        // Anything else goes to DOS as it is, which loads it as a program.
+        BatchCase{"GO.EXE", "Z:\\COMMAND.COM", {"GO.EXE"}}, BatchCase{"GOBAT", nullptr, {"GOBAT"}},
+        BatchCase{"GO.BATX", nullptr, {"GO.BATX"}}));
+
 TEST_F(LaunchTest, MoreArgumentsThanTheGamesVectorHoldsAreRefusedNotCut)
 {
     std::vector<uint8_t> before = dossim_ivt_snapshot();
@@ -359,11 +484,19 @@ TEST_F(LaunchTest, MoreArgumentsThanTheGamesVectorHoldsAreRefusedNotCut)
     int32_t status = LaunchGAME();
     out = testing::internal::GetCapturedStdout();
     EXPECT_TRUE(dossim_runs.empty());
-    EXPECT_EQ(out, "ERROR: could not run G.COM: more than 35 arguments for the game\n"
-                   "\nReturned from G.COM\n\n");
+    EXPECT_EQ(out, "ERROR: could not run G.COM: more than 35 arguments for the game\n");
     EXPECT_NE(status, 0);
     EXPECT_EQ(dossim_ivt_snapshot(), before);
     EXPECT_EQ(dossim_heap_live, 0);
+    // Through the command interpreter, "/C" and the batch file's name take two more.
+    setenv("COMSPEC", "C:\\COMMAND.COM", 1);
+    args(concat({"-launch", "G.BAT"}, numbered(34)));
+    testing::internal::CaptureStdout();
+    status = LaunchGAME();
+    out = testing::internal::GetCapturedStdout();
+    unsetenv("COMSPEC");
+    EXPECT_TRUE(dossim_runs.empty());
+    EXPECT_EQ(out, "ERROR: could not run G.BAT: more than 33 arguments for the game\n");
 }
 
 TEST_F(LaunchTest, NoLaunchOptionOrNoProgramNameTouchesNoVector)
@@ -397,7 +530,7 @@ class GameCannotRun : public LaunchTest, public ::testing::WithParamInterface<Sp
 {
 };
 
-TEST_P(GameCannotRun, IsReportedWithTheReasonAndTheRunGoesOnAsAfterAGame)
+TEST_P(GameCannotRun, IsReportedWithTheReasonAndTheVectorIsRestored)
 {
     std::vector<uint8_t> before = dossim_ivt_snapshot();
     dossim_spawn_errno = GetParam().error;
@@ -405,8 +538,8 @@ TEST_P(GameCannotRun, IsReportedWithTheReasonAndTheRunGoesOnAsAfterAGame)
     testing::internal::CaptureStdout();
     int32_t status = LaunchGAME();
     out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out, std::string("ERROR: could not run DUKE3D.EXE: ") + GetParam().reason +
-                       "\n\nReturned from DUKE3D.EXE\n\n");
+    // No "Returned from" line: a game that never started did not return.
+    EXPECT_EQ(out, std::string("ERROR: could not run DUKE3D.EXE: ") + GetParam().reason + "\n");
     EXPECT_NE(status, 0);
     EXPECT_EQ(control_started, 0);
     EXPECT_EQ(dossim_ivt_snapshot(), before);
@@ -430,7 +563,7 @@ TEST_F(LaunchTest, ACommandTailOver126CharactersIsReportedAsSuch)
     int32_t status = LaunchGAME();
     out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out, "ERROR: could not run G.EXE: its command line is longer than 126 "
-                   "characters\n\nReturned from G.EXE\n\n");
+                   "characters\n");
     EXPECT_NE(status, 0);
 }
 

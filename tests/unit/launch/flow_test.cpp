@@ -191,16 +191,17 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  1,
                  "Mouse has been initialized\nERROR: could not run G: program not found (give "
-                 "its extension, e.g. GAME.EXE)\n\nReturned from G\n\n"},
+                 "its extension, e.g. GAME.EXE)\n"},
         ExitCase{"BadVector",
                  true,
                  {"-vector", "0x33", "-launch", "G.EXE"},
                  0,
                  0,
                  1,
-                 "Mouse has been initialized\nERROR: vector 0x33 cannot be used.\nUse -vector "
-                 "0x<num>, <num> in hexadecimal from 30 to FF but not 33 or 70 to 77.\nThe "
-                 "game was not started.\n"}),
+                 "Mouse has been initialized\nERROR: vector 0x33 cannot be used: it is the "
+                 "mouse driver's.\nUse -vector 0x<num> with a free vector from 0x30 to 0xFF, "
+                 "but not 0x33, 0x41,\n0x43, 0x46 or 0x70 to 0x77; without -vector the first "
+                 "free one of 0x60 to 0x66\nis taken.\nThe game was not started.\n"}),
     [](const testing::TestParamInfo<ExitCase> &info) { return std::string(info.param.name); });
 
 // --- Help ---
@@ -263,7 +264,9 @@ INSTANTIATE_TEST_SUITE_P(
                       HelpCase{"DoubleDash", {"--help"}, true},
                       HelpCase{"AmongOthers", {"-vector", "0x61", "-x", "/?"}, true},
                       HelpCase{"BeforeLaunch", {"-?", "-launch", "G.EXE"}, true},
-                      HelpCase{"InsteadOfTheGame", {"-launch", "/?"}, true},
+                      // The program's name is never an option of Quillrun's.
+                      HelpCase{"InTheGamesPlace", {"-launch", "/?"}, false},
+                      HelpCase{"FolderNamedHelp", {"-launch", "HELP\\G.EXE"}, false},
                       HelpCase{"TheGamesOwn", {"-launch", "G.EXE", "/?"}, false},
                       HelpCase{"TheGamesOwnHelp", {"-launch", "G.EXE", "-help"}, false},
                       HelpCase{
