@@ -16,14 +16,20 @@ DOSBox's own exit status says nothing about the programs, and its shell does not
 IF ERRORLEVEL lines that writes the number into a file.
 
 Environment (set by CTest through add_dosbox_test): DOS_BIN_DIR (the built DOS programs),
-QR_SOURCE_DIR (the source tree), QR_FIXTURES_DIR (the shared fixtures).  QR_KEEP_SCRATCH=1
-keeps every scratch folder; a failed run keeps its folder anyway and names it.
+QR_SOURCE_DIR (the source tree), QR_FIXTURES_DIR (the players' files, which a clone may not
+have: a test that needs one is skipped without it).  QR_KEEP_SCRATCH=1 keeps every scratch
+folder; a failed run keeps its folder anyway and names it.
+
+A test script ends with `harness.main()`: unittest's run, whose exit status tells CTest
+whether the script passed, failed, or left out tests for want of the players' files.
 """
 
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
+import unittest
 
 DEFAULT_TIME_LIMIT = 60
 # The batch file on C: that holds the run's commands.
@@ -58,11 +64,42 @@ def dos_bin(name):
     return path
 
 
+# The exit status of a script that passed but skipped tests for want of the players' files
+# (the CTest tests' SKIP_RETURN_CODE).
+SKIPPED_STATUS = 77
+NO_FIXTURES = "needs the players' files"
+
+
 def fixture(name):
-    """Host path of a shared fixture file (read-only: copy it into the run)."""
+    """Host path of a players' file, e.g. fixture("real-cfg/blood-dos-setup.cfg") (read-only:
+    copy it into the run); raises unittest.SkipTest, which skips the calling test, class or
+    module, when the file is not there."""
     base = _env_dir("QR_FIXTURES_DIR",
                     os.path.join(source_dir(), "..", "shared", "fixtures"))
-    return os.path.join(base, name)
+    path = os.path.join(base, name)
+    if not os.path.isfile(path):
+        raise unittest.SkipTest("%s: %s is not there (QR_FIXTURES_DIR points elsewhere)"
+                                % (NO_FIXTURES, path))
+    return path
+
+
+def own_fixture(name):
+    """Host path of one of the project's own test files (tests/fixtures), e.g. "duke3d.cfg"."""
+    return os.path.join(source_dir(), "tests", "fixtures", name)
+
+
+def main():
+    """Runs the calling script's tests and exits: 0 when all passed, SKIPPED_STATUS when the
+    others passed but some were skipped for want of the players' files, 1 on a failure."""
+    program = unittest.main(verbosity=2, exit=False)
+    result = program.result
+    if not result.wasSuccessful():
+        sys.exit(1)
+    missing = [reason for _, reason in result.skipped if reason.startswith(NO_FIXTURES)]
+    if missing:
+        print("Skipped for want of the players' files: %d (%s)" % (len(missing), missing[0]))
+        sys.exit(SKIPPED_STATUS)
+    sys.exit(0)
 
 
 def errorlevel_ladder(dos_file):

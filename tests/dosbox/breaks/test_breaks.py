@@ -7,6 +7,8 @@ import os
 import sys
 import unittest
 
+import harness
+
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "launch"))
 import launchrun  # noqa: E402
 
@@ -94,4 +96,4 @@ class Breaks(launchrun.SessionTest, unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(verbosity=2)
+    harness.main()

@@ -4,6 +4,8 @@ will put into the block, which settings it warns about, and its exit status."""
 
 import unittest
 
+import harness
+
 import ctlreport
 from ctlreport import CtlReport, launchrun
 
@@ -141,4 +143,4 @@ class SetupCheck(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(verbosity=2)
+    harness.main()

@@ -4,6 +4,8 @@ setup check; the live screen ends at a key and takes it; without the launcher it
 
 import unittest
 
+import harness
+
 import ctlreport
 from ctlreport import CtlReport, launchrun
 
@@ -90,4 +92,4 @@ class ThroughQuillrun(launchrun.SessionTest, unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(verbosity=2)
+    harness.main()

@@ -64,6 +64,11 @@ REAL_FILES = {"DUKE3D.CFG": "real-cfg/duke3d-dos-setup.cfg",
               "BLOOD.CFG": "real-cfg/blood-dos-setup.cfg",
               "SW.CFG": "real-cfg/sw-port-broken-header.cfg",
               "DUKELF.CFG": "real-cfg/duke3d-lf-blank-first-line.cfg"}
+# Without the players' files the same requests go to the project's own (LF and CR LF).
+OWN_FILES = {"DUKE3D.CFG": "duke3d.cfg", "BLOOD.CFG": "duke3d.cfg", "SW.CFG": "sw.cfg",
+             "DUKELF.CFG": "duke3d.cfg"}
+# Why the players' files were not read; None when they were.
+REAL_MISSING = None
 
 RUN = None
 HOST_DIR = None
@@ -152,11 +157,23 @@ def fault_requests():
             "P|B:\\FULL.INI|s|k|1"]
 
 
+def read_players_files():
+    """FILES gets the players' files, or the project's own in their place."""
+    global REAL_MISSING
+    try:
+        paths = {name: harness.fixture(fixture) for name, fixture in REAL_FILES.items()}
+    except unittest.SkipTest as missing:
+        REAL_MISSING = str(missing)
+        paths = {name: harness.own_fixture(own) for name, own in OWN_FILES.items()}
+    for dos_name, path in paths.items():
+        with open(path, "rb") as f:
+            FILES[dos_name] = f.read()
+    FILES["DUKELF.CFG"] = FILES["DUKELF.CFG"].replace(b"\r\n", b"\n")
+
+
 def setUpModule():
     global RUN, HOST_DIR
-    for dos_name, fixture in REAL_FILES.items():
-        with open(harness.fixture(fixture), "rb") as f:
-            FILES[dos_name] = f.read()
+    read_players_files()
     FILES["EDGE.INI"] = EDGE
     FILES["EDGECR.INI"] = EDGE.replace(b"\n", b"\r\n")
     FILES["W1.INI"] = EXAMPLE
@@ -235,6 +252,12 @@ class SameResults(unittest.TestCase):
                          "gets 6 <Strafe>")
 
 
+    def test_the_players_files_were_among_the_files(self):
+        if REAL_MISSING:
+            self.skipTest(REAL_MISSING)
+        self.assertNotEqual(FILES["BLOOD.CFG"], FILES["DUKE3D.CFG"])
+
+
 class SameFiles(unittest.TestCase):
     def test_dos_writes_the_host_file_with_cr_lf(self):
         for name in WRITTEN:
@@ -261,4 +284,4 @@ class FailingDisk(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    harness.main()

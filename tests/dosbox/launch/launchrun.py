@@ -25,7 +25,10 @@ TOOLS = ["QUILLRUN", "GAME", "TSRMOUSE", "HOGVECT", "PUSHKEY", "IVTDUMP"]
 VOLATILE_VECTORS = frozenset()
 
 DUKE3D_CFG = "real-cfg/duke3d-dos-setup.cfg"
-SW_CFG = "real-cfg/sw-port-broken-header.cfg"
+# The project's own configuration files (tests/fixtures), which every clone has: a Duke Nukem 3D
+# file that maps as DUKE3D_CFG does, and a Shadow Warrior file with the second axis inverted.
+OWN_DUKE3D_CFG = "duke3d.cfg"
+OWN_SW_CFG = "sw.cfg"
 
 BANNER = ("Quillrun - Fixed mouse driver for (some) Build Engine games.\n"
           "Written by the Quillrun authors\n"
@@ -35,8 +38,14 @@ MOUSE_MISSING = "ERROR - Mouse not found or unavailable\n"
 
 
 def fixture_text(name):
-    """A shared fixture file's bytes."""
+    """A players' file's bytes; skips the calling test when the file is not there."""
     with open(harness.fixture(name), "rb") as f:
+        return f.read()
+
+
+def own_text(name):
+    """The bytes of one of the project's own configuration files."""
+    with open(harness.own_fixture(name), "rb") as f:
         return f.read()
 
 

@@ -3,9 +3,11 @@ outside the current folder, each checked through what the game finds in the bloc
 
 import unittest
 
+import harness
+
 import fat12
 import launchrun
-from launchrun import DUKE3D_CFG, SW_CFG
+from launchrun import OWN_DUKE3D_CFG, OWN_SW_CFG
 
 DUKE3D_MAP = [5, 63, 4, 6, 0, 63]
 SW_MAP = [5, 63, 6, 63, 63, 63]
@@ -15,8 +17,8 @@ NO_MAP = [63] * 6
 class ConfigurationFiles(launchrun.SessionTest, unittest.TestCase):
     @classmethod
     def build(cls, s):
-        duke = launchrun.fixture_text(DUKE3D_CFG)
-        sw = launchrun.fixture_text(SW_CFG)
+        duke = launchrun.own_text(OWN_DUKE3D_CFG)
+        sw = launchrun.own_text(OWN_SW_CFG)
         s.put("TWO\\DUKE3D.CFG", duke)
         s.put("TWO\\SW.CFG", sw)
         # Configuration files where the launcher must not look: the root, and the folder of
@@ -61,4 +63,4 @@ class ConfigurationFiles(launchrun.SessionTest, unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(verbosity=2)
+    harness.main()

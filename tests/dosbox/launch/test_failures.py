@@ -4,6 +4,8 @@ vector table as it found it."""
 
 import unittest
 
+import harness
+
 import launchrun
 
 # The vector option's value as given (None: the option is the last argument); each is refused.
@@ -89,4 +91,4 @@ class FailedRuns(launchrun.SessionTest, unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(verbosity=2)
+    harness.main()

@@ -4,8 +4,10 @@ wrap around 32 bits."""
 
 import unittest
 
+import harness
+
 import launchrun
-from launchrun import DUKE3D_CFG, axis_factor, scaled
+from launchrun import OWN_DUKE3D_CFG, axis_factor, scaled
 
 # name, MouseAnalogScale0, MouseAnalogScale1 (None: no such line), INT 33h function 3 BX
 # word, motion pairs of function 0Bh
@@ -21,7 +23,7 @@ CASES = [
 class ScaledMotion(launchrun.SessionTest, unittest.TestCase):
     @classmethod
     def build(cls, s):
-        duke = launchrun.fixture_text(DUKE3D_CFG)
+        duke = launchrun.own_text(OWN_DUKE3D_CFG)
         for name, scale0, scale1, buttons, pairs in CASES:
             s.put("%s\\DUKE3D.CFG" % name.upper(), launchrun.with_scales(duke, scale0, scale1))
             mouse = "TSRMOUSE -buttons 0x%04X %s" % (buttons, " ".join("%d,%d" % p for p in pairs))
@@ -41,4 +43,4 @@ class ScaledMotion(launchrun.SessionTest, unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(verbosity=2)
+    harness.main()

@@ -1,11 +1,13 @@
-"""A player's session end to end: QUILLRUN -launch GAME.COM with a real Duke Nukem 3D
+"""A player's session end to end: QUILLRUN -launch GAME.COM with a Duke Nukem 3D
 configuration and the scripted mouse.  The game receives its arguments, finds the block,
 polls it, and gets every register back; the vector table ends as it began."""
 
 import unittest
 
+import harness
+
 import launchrun
-from launchrun import DUKE3D_CFG, axis_factor, scaled
+from launchrun import OWN_DUKE3D_CFG, axis_factor, scaled
 
 GAME_ARGS = "a b -polls 4 -cmds -exit 7"
 # Three scripted motion pairs; the fourth poll finds the script ended (0, 0).
@@ -15,7 +17,7 @@ MOTION = [(3, -2), (-32768, 32767), (1, 0)]
 class PlayerSession(launchrun.SessionTest, unittest.TestCase):
     @classmethod
     def build(cls, s):
-        s.put("DUKE\\DUKE3D.CFG", launchrun.fixture_text(DUKE3D_CFG))
+        s.put("DUKE\\DUKE3D.CFG", launchrun.own_text(OWN_DUKE3D_CFG))
         # Dumps around programs that do nothing to the vectors: they tell which vectors DOS
         # or DOSBox change between runs on their own.
         s.command("IVTDUMP C:\\OUT\\CAL1.IVT")
@@ -101,4 +103,4 @@ class PlayerSession(launchrun.SessionTest, unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(verbosity=2)
+    harness.main()

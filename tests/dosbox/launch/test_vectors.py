@@ -4,6 +4,8 @@ case the table ends exactly as it began."""
 
 import unittest
 
+import harness
+
 import launchrun
 
 WARNING = ("Warning: no NULL or iret interrupt vectors were found between 0x60 and 0x65\n"
@@ -52,4 +54,4 @@ class VectorChoice(launchrun.SessionTest, unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(verbosity=2)
+    harness.main()

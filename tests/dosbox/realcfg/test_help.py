@@ -4,6 +4,8 @@ after a run without the launch option."""
 
 import unittest
 
+import harness
+
 from realcfg_session import launchrun
 
 HELP_ARGS = ["/?", "-?", "-help", "\\HELP", "-vector 0x61 /?"]
@@ -18,7 +20,7 @@ def help_name(i):
 class Help(launchrun.SessionTest, unittest.TestCase):
     @classmethod
     def build(cls, s):
-        s.put("GAMEDIR\\DUKE3D.CFG", launchrun.fixture_text(launchrun.DUKE3D_CFG))
+        s.put("GAMEDIR\\DUKE3D.CFG", launchrun.own_text(launchrun.OWN_DUKE3D_CFG))
         # No mouse at all: a launcher that tried to detect one would end with an error.
         for i, args in enumerate(HELP_ARGS):
             s.scenario(help_name(i), args, folder="C:\\GAMEDIR", setup=["TSRMOUSE -absent"])
@@ -59,4 +61,4 @@ class Help(launchrun.SessionTest, unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(verbosity=2)
+    harness.main()

@@ -4,6 +4,8 @@ untouched, and the scales in the axes of a scripted motion."""
 
 import unittest
 
+import harness
+
 from realcfg_session import launchrun
 
 # fixture, name the game gives it, codes of MouseButton0, MouseButtonClicked0, MouseButton1,
@@ -55,4 +57,4 @@ class RealConfigurationFiles(launchrun.SessionTest, unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(verbosity=2)
+    harness.main()

@@ -12,6 +12,8 @@ import re
 import sys
 import unittest
 
+import harness
+
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "launch"))
 import launchrun  # noqa: E402
 
@@ -199,4 +201,4 @@ class Sweep(launchrun.SessionTest, unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(verbosity=2)
+    harness.main()

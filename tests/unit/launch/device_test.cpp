@@ -242,7 +242,9 @@ class RealConfigurations : public Mapping, public ::testing::WithParamInterface<
 TEST_P(RealConfigurations, MapAsThePlayersGameReadsThem)
 {
     const RealFile &f = GetParam();
-    add_file(f.as, read_file(std::string(QR_FIXTURES_DIR) + "/real-cfg/" + f.file));
+    if (!have_real_fixtures())
+        GTEST_SKIP() << no_real_fixtures();
+    add_file(f.as, read_file(real_fixture(std::string("real-cfg/") + f.file)));
     ASSERT_GT(read_file(f.as).size(), 100u) << "fixture " << f.file;
     dossim_mouse_install(0xFFFF);
     testing::internal::CaptureStdout();

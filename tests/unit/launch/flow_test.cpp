@@ -68,8 +68,7 @@ class Flow : public LaunchTest
 
 TEST_F(Flow, APlayersSessionGivesTheGameScaledMotionAndButtons)
 {
-    add_file("DUKE3D.CFG",
-             read_file(std::string(QR_FIXTURES_DIR) + "/real-cfg/duke3d-dos-setup.cfg"));
+    add_file("DUKE3D.CFG", read_file(own_fixture("duke3d.cfg")));
     add_file("SW.CFG",
              "[Controls]\nMouseAnalogScale0 = 131072\nMouseAnalogScale1 = -65536\n"
              "MouseButton0 = Fire\n[KeyDefinitions]\nJump = x\nFire = y\n",

@@ -87,3 +87,24 @@ std::string read_file(const std::string &path)
     text << in.rdbuf();
     return text.str();
 }
+
+std::string real_fixture(const std::string &name)
+{
+    return std::string(QR_FIXTURES_DIR) + "/" + name;
+}
+
+std::string own_fixture(const std::string &name)
+{
+    return std::string(QR_OWN_FIXTURES_DIR) + "/" + name;
+}
+
+bool have_real_fixtures(void)
+{
+    return std::ifstream(real_fixture("real-cfg/duke3d-dos-setup.cfg")).good();
+}
+
+std::string no_real_fixtures(void)
+{
+    return "needs the players' files in " + std::string(QR_FIXTURES_DIR) +
+           " (not there; QR_FIXTURES_DIR points elsewhere)";
+}

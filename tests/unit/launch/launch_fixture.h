@@ -41,6 +41,15 @@ class LaunchTest : public ::testing::Test
 // The text a file holds, or "" when it cannot be read.
 std::string read_file(const std::string &path);
 
+// Path of a players' file among the shared fixtures (QR_FIXTURES_DIR), e.g.
+// "real-cfg/duke3d-dos-setup.cfg", and the same of one of the project's own (tests/fixtures).
+std::string real_fixture(const std::string &name);
+std::string own_fixture(const std::string &name);
+// Whether the shared fixtures are there; a clone without them skips the tests that need them:
+//     if (!have_real_fixtures()) GTEST_SKIP() << no_real_fixtures();
+bool have_real_fixtures(void);
+std::string no_real_fixtures(void);
+
 // The vector table bytes of vector n (offset word, segment word).
 inline farptr_t vec(uint8_t n)
 {

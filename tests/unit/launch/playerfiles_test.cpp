@@ -21,7 +21,7 @@ struct Section {
 // that a test can tell from the defaults.
 std::vector<Section> real_file(void)
 {
-    std::string text = read_file(std::string(QR_FIXTURES_DIR) + "/real-cfg/duke3d-dos-setup.cfg");
+    std::string text = read_file(real_fixture("real-cfg/duke3d-dos-setup.cfg"));
     std::vector<Section> sections(1);
     size_t at = 0;
     while (at < text.size()) {
@@ -233,12 +233,16 @@ INSTANTIATE_TEST_SUITE_P(Variants, PlayerFiles, ::testing::ValuesIn(player_files
 
 TEST(PlayerFileVariants, FixtureIsRead)
 {
+    if (!have_real_fixtures())
+        GTEST_SKIP() << no_real_fixtures();
     ASSERT_FALSE(player_files().empty()) << "no [Controls] and [KeyDefinitions] in "
-                                         << QR_FIXTURES_DIR << "/real-cfg/duke3d-dos-setup.cfg";
+                                         << real_fixture("real-cfg/duke3d-dos-setup.cfg");
 }
 
 TEST(PlayerFileVariants, AreWhatTheySay)
 {
+    if (!have_real_fixtures())
+        GTEST_SKIP() << no_real_fixtures();
     std::vector<PlayerFile> files = player_files();
     auto text = [&](const char *name) {
         for (const PlayerFile &f : files)
