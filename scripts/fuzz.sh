@@ -5,7 +5,9 @@
 #   scripts/fuzz.sh ini 3600         every public read, for an hour
 #   scripts/fuzz.sh ini_write 600    one write with its invariants, for ten minutes
 #   scripts/fuzz.sh cmdline 3600     CheckParm, the vector option and the whole run, an hour
-#   scripts/fuzz.sh all 30           all three, 30 seconds each (what CTest runs)
+#   scripts/fuzz.sh all 30           all three, 30 seconds each
+#   scripts/fuzz.sh build            only the build (CTest's fuzz_build; its fuzz_TARGET tests
+#                                    then run each target with FUZZ_NO_BUILD=1)
 #
 # The corpus grows in build-fuzz/corpus/TARGET from tests/fuzz/seeds_TARGET when there is such
 # a folder, else from tests/fuzz/seeds; an input that crashes or breaks an invariant is kept in
@@ -17,16 +19,21 @@ seconds=${2:-60}
 out=$top/build-fuzz
 
 case $target in
-all) targets=(ini ini_write cmdline) ;;
+all | build) targets=(ini ini_write cmdline) ;;
 ini | ini_write | cmdline) targets=("$target") ;;
 *)
-    echo "usage: $0 ini|ini_write|cmdline|all SECONDS" >&2
+    echo "usage: $0 ini|ini_write|cmdline|all SECONDS, or $0 build" >&2
     exit 2
     ;;
 esac
 
-cmake -S "$top/tests/fuzz" -B "$out" -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build "$out" -j"$(nproc)" >/dev/null
+if [ "${FUZZ_NO_BUILD:-}" != 1 ]; then
+    cmake -S "$top/tests/fuzz" -B "$out" -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+    cmake --build "$out" -j"$(nproc)" >/dev/null
+fi
+if [ "$target" = build ]; then
+    exit 0
+fi
 
 mkdir -p "$out/findings"
 for t in "${targets[@]}"; do

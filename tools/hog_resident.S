@@ -9,7 +9,7 @@
  * of the image keeps it.
  */
     .code16
-    .section .text.startup.resident, "awx", @progbits
+    .section .text.startup.resident, "ax", @progbits
     .globl hog_stubs, hog_iret, hog_resident_end
 hog_stubs:
     .fill 7, 1, 0x90

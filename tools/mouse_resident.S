@@ -16,7 +16,7 @@
  * everything up to mouse_end.
  */
     .code16
-    .section .text.startup.resident, "awx", @progbits
+    .section .text.startup.resident, "ax", @progbits
 
     .globl mouse_isr
     .type mouse_isr, @function

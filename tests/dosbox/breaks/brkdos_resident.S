@@ -23,7 +23,7 @@
  * of the image keeps it; the variables live here too.
  */
     .code16
-    .section .text.startup.resident, "awx", @progbits
+    .section .text.startup.resident, "ax", @progbits
     .globl brk_hook21, brk_signature, brk_old21, brk_armed, brk_event, brk_func, brk_mode
     .globl brk_crit_ah, brk_countdown, brk_owner_cs, brk_fired, brk_answer, brk_resident_end
 

@@ -5,7 +5,6 @@ import unittest
 
 import harness
 
-import fat12
 import launchrun
 from launchrun import OWN_DUKE3D_CFG, OWN_SW_CFG
 
@@ -27,10 +26,8 @@ class ConfigurationFiles(launchrun.SessionTest, unittest.TestCase):
         s.put("BIN\\REDNECK.CFG", duke)
         s.run.make_dir("NONE")
         # A hidden DUKE3D.CFG is found; a SW.CFG marked system is not, or it would win.
-        s.put("FLOPPY.IMG", fat12.floppy_image([
-            ("SW.CFG", sw, fat12.ATTR_SYSTEM | fat12.ATTR_ARCHIVE),
-            ("DUKE3D.CFG", duke, fat12.ATTR_HIDDEN | fat12.ATTR_ARCHIVE)]))
-        s.command("Z:\\IMGMOUNT A C:\\FLOPPY.IMG -t floppy")
+        s.run.put_floppy("A", [("SW.CFG", sw, harness.ATTR_SYSTEM | harness.ATTR_ARCHIVE),
+                               ("DUKE3D.CFG", duke, harness.ATTR_HIDDEN | harness.ATTR_ARCHIVE)])
         s.scenario("none", "-launch GAME.COM", folder="C:\\NONE", setup=["TSRMOUSE 2,-1"])
         s.scenario("two", "-launch GAME.COM", folder="C:\\TWO", setup=["TSRMOUSE 2,3"])
         s.scenario("hidden", "-launch GAME.COM", folder="A:\\", setup=["TSRMOUSE 1,1"])
