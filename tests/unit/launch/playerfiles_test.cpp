@@ -226,6 +226,8 @@ TEST_P(PlayerFiles, StartUpMapsThemAsTheFileSays)
         EXPECT_EQ(b[i], 0x7F) << "buttonmap byte " << i - 32;
 }
 
+// Without the players' files there are no variants: FixtureIsRead says so.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PlayerFiles);
 INSTANTIATE_TEST_SUITE_P(Variants, PlayerFiles, ::testing::ValuesIn(player_files()),
                          [](const testing::TestParamInfo<PlayerFile> &info) {
                              return std::string(info.param.name);
