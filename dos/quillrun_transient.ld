@@ -34,6 +34,8 @@ SECTIONS
         *(.text.SetupCONTROL .text.find_interpreter .text.build_newargs)
         *(.rodata.find_interpreter.str1.1 .rodata.build_newargs.str1.1)
         *(.text.FindCFG .text.translate_gamefunc_str .text.InitializeDevice .text.MOUSE_Init)
+        *(.text.MOUSE_InitWheel)
+        *wheel.cpp.o(.text .text.* .rodata .rodata.*)
         *(.rodata.SetupCONTROL.str1.1 .rodata.FindCFG.str1.1)
         *(.rodata.translate_gamefunc_str.str1.1 .rodata.InitializeDevice.str1.1)
         *(.rodata.main.str1.1 .rodata.usage_line .rodata.delims)

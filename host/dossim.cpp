@@ -52,6 +52,10 @@ static int mouse_installed;
 static uint16_t mouse_bx;
 static std::vector<int16_t> mouse_motion; // pairs cx, dx
 static size_t mouse_next;
+static int mouse_wheel;    // 1: function 11h reports the wheel extension
+static int mouse_wheel_on; // 11h has been called: BH is the wheel's count
+static std::vector<int8_t> mouse_notches;
+static size_t mouse_next_notch;
 
 static std::vector<int> keys;
 static size_t key_next;
@@ -138,6 +142,9 @@ void dossim_reset(void)
     mouse_bx = 0;
     mouse_motion.clear();
     mouse_next = 0;
+    mouse_wheel = mouse_wheel_on = 0;
+    mouse_notches.clear();
+    mouse_next_notch = 0;
     keys.clear();
     key_next = 0;
     directory.clear();
@@ -265,7 +272,9 @@ farptr_t isr_farptr(void (*isr)(void))
 
 // --- Interrupts and the mouse driver ---
 
-// The scripted INT 33h driver: functions 0, 3 and 0Bh; others leave the registers alone.
+// The scripted INT 33h driver: functions 0, 3, 0Bh and, with a wheel, 11h; others leave the
+// registers alone.  Once 11h has been called, function 3 hands out the scripted wheel counts
+// in BH, one per call (0 after the last), as a wheel driver does.
 static void mouse_driver(union REGS *r)
 {
     switch (r->x.ax) {
@@ -275,8 +284,22 @@ static void mouse_driver(union REGS *r)
         break;
     case 0x03:
         r->x.bx = mouse_bx;
+        if (mouse_wheel_on) {
+            int8_t notches = 0;
+            if (mouse_next_notch < mouse_notches.size())
+                notches = mouse_notches[mouse_next_notch++];
+            r->h.bh = (uint8_t)notches;
+        }
         r->x.cx = 320;
         r->x.dx = 100;
+        break;
+    case 0x11:
+        if (mouse_wheel) {
+            mouse_wheel_on = 1;
+            r->x.ax = 0x574D;
+            r->x.bx = 0;
+            r->x.cx = 1;
+        }
         break;
     case 0x0B:
         r->x.cx = r->x.dx = 0;
@@ -350,6 +373,13 @@ void dossim_mouse_install(uint16_t reset_ax)
 void dossim_mouse_buttons(uint16_t bx)
 {
     mouse_bx = bx;
+}
+
+void dossim_mouse_wheel(const std::vector<int8_t> &notches)
+{
+    mouse_wheel = 1;
+    mouse_notches = notches;
+    mouse_next_notch = 0;
 }
 
 void dossim_mouse_motion(int16_t cx, int16_t dx)

@@ -7,11 +7,17 @@
 #include "ini/ini.h"
 #include "launcher/launch.h"
 
+static_assert(WHEEL_UP << 8 == 1u << WHEEL_UP_ROW && WHEEL_DOWN << 8 == 1u << WHEEL_DOWN_ROW,
+              "a wheel bit is its row's bit of buttonstate");
+
 extern "C" {
 
 char inifile[12];
 int32_t mouseaxis0;
 int32_t mouseaxis1;
+uint8_t wheel_mask;
+uint8_t wheel_held;
+int16_t wheel_pending;
 
 /* Searched in this order; the first one found is the game's.  (Declared extern, like the
  * other names of the module, for C linkage and plain names.) */
@@ -66,7 +72,7 @@ int32_t InitializeDevice(void)
     int32_t status = MOUSE_Init();
     if (status != 0) {
         printf("Mouse has been initialized\n");
-        return 0;
+        return WHEEL_Init();
     }
     printf("ERROR - Mouse not found or unavailable\n");
     return -1;
@@ -83,6 +89,30 @@ void GetDeviceInput(void)
     /* The product keeps its low 32 bits, as the game expects of a large scale. */
     control.axes[0] = (int32_t)((uint32_t)control.axes[0] * (uint32_t)mouseaxis0);
     control.axes[1] = (int32_t)((uint32_t)control.axes[1] * (uint32_t)mouseaxis1);
-    control.buttonstate = (uint32_t)MOUSE_GetButtons();
+    uint32_t buttons = (uint32_t)MOUSE_GetButtons();
+    /* Without a wheel the driver's BH means nothing: the button byte alone, as ever. */
+    if (wheel_mask != 0)
+        buttons |= WHEEL_Step(MOUSE_GetWheel());
+    control.buttonstate = buttons;
+}
+
+uint32_t WHEEL_Step(int8_t count)
+{
+    /* Notches of both directions net out before they are pressed: what is left is where the
+     * wheel went.  A burst beyond the backlog would keep switching long after the wheel has
+     * stopped, so the excess is dropped. */
+    int16_t pending = (int16_t)(wheel_pending + count);
+    if (pending > WHEEL_BACKLOG)
+        pending = WHEEL_BACKLOG;
+    if (pending < -WHEEL_BACKLOG)
+        pending = -WHEEL_BACKLOG;
+    uint8_t press = 0;
+    if (wheel_held == 0 && pending != 0) {
+        press = pending > 0 ? WHEEL_DOWN : WHEEL_UP;
+        pending = (int16_t)(pending > 0 ? pending - 1 : pending + 1);
+    }
+    wheel_held = press;
+    wheel_pending = pending;
+    return (uint32_t)(press & wheel_mask) << 8;
 }
 }

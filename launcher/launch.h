@@ -33,6 +33,16 @@
 #define CONTROL_ADRSIZE                                                                            \
     11 /* any 32-bit number in decimal and its terminator (real mode: 7 digits) */
 
+/* The mouse wheel (the INT 33h wheel extension): up and down are two more buttons of the block,
+ * on the rows just past the driver's button byte (BL, bits 0-7), so that no button byte of any
+ * driver can press them and no mouse button of the game's own configuration shares them. */
+#define WHEEL_UP_ROW    8
+#define WHEEL_DOWN_ROW  9
+#define WHEEL_UP        1      /* bits of `wheel_held` and `wheel_mask`: buttonstate bit 8 */
+#define WHEEL_DOWN      2      /* buttonstate bit 9 */
+#define WHEEL_BACKLOG   4      /* notches that may wait for their press; more are dropped */
+#define MOUSE_WHEEL_API 0x574D /* INT 33h AX=11h answers this in AX when it has the extension */
+
 /* Exit status of a run that did not give the game its turn (a game's own code passes through). */
 #define LAUNCH_FAILURE 1
 
@@ -150,6 +160,29 @@ void MOUSE_GetDelta(int32_t *x, int32_t *y);
 
 /* Does nothing: the driver needs no release. */
 void MOUSE_Shutdown(void);
+
+/* 1 when the driver has the wheel extension and a wheel (INT 33h AX=11h), else 0.  From this
+ * call on the driver reports the wheel in function 3 instead of acting on it itself. */
+int32_t MOUSE_InitWheel(void);
+
+/* The wheel movement that the last MOUSE_GetButtons brought (BH): notches since the call
+ * before it, positive towards the player ("down").  No driver call. */
+int8_t MOUSE_GetWheel(void);
+
+/* --- The mouse wheel as two buttons (wheel.cpp) --- */
+
+extern uint8_t wheel_mask;    /* WHEEL_UP | WHEEL_DOWN of the mapped rows; 0: no wheel */
+extern uint8_t wheel_held;    /* the WHEEL_ bit pressed in the last request, or 0 */
+extern int16_t wheel_pending; /* notches still to press: positive down, negative up */
+
+/* After the driver's reset: reads -wheel and -nowheel, asks the driver for its wheel and maps
+ * the wheel's rows.  0 when the run may go on (wheel or none), -1 after a message when an
+ * option is wrong. */
+int32_t WHEEL_Init(void);
+
+/* The buttonstate bits of the wheel for one request that brought `count` notches: a notch is
+ * a press for one request and a release for at least the next one. */
+uint32_t WHEEL_Step(int8_t count);
 }
 
 #endif /* __ASSEMBLER__ */

@@ -32,6 +32,9 @@ int main(int argc, char **argv)
                "gives the mouse settings and must say ControllerType = 3.\n"
                "  -vector  interrupt for the game's requests, 30 to FF but not 33 or 70 to 77\n"
                "           (by default the first free one of 60 to 66)\n"
+               "  -wheel   functions of wheel up and down from [KeyDefinitions], as UP,DOWN\n"
+               "           (by default Previous_Weapon,Next_Weapon; where the driver has one)\n"
+               "  -nowheel leaves the mouse wheel alone\n"
                "  -?       this text (also /? or -help)\n",
                usage_line);
         return 0;

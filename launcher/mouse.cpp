@@ -1,6 +1,6 @@
 /* The INT 33h mouse driver, through its published functions 0 (reset), 3 (buttons) and 0Bh
- * (motion counters).  The sampling functions run inside the game's interrupt: they only call
- * the driver. */
+ * (motion counters), and the wheel extension's 11h.  The sampling functions run inside the game's
+ * interrupt: they only call the driver. */
 #include <dos.h>
 
 #include "launcher/launch.h"
@@ -36,4 +36,16 @@ void MOUSE_GetDelta(int32_t *x, int32_t *y)
 }
 
 void MOUSE_Shutdown(void) {}
+
+int32_t MOUSE_InitWheel(void)
+{
+    inregs.x.ax = 0x11;
+    int86(0x33, &inregs, &outregs);
+    return outregs.x.ax == MOUSE_WHEEL_API && (outregs.x.cx & 1) != 0;
+}
+
+int8_t MOUSE_GetWheel(void)
+{
+    return (int8_t)outregs.h.bh;
+}
 }

@@ -67,6 +67,10 @@ int dossim_raise(uint8_t n);
 void dossim_mouse_install(uint16_t reset_ax);
 /* BX that function 3 returns (buttons in BL; a wheel driver's count in BH). */
 void dossim_mouse_buttons(uint16_t bx);
+/* Gives the driver the wheel extension (function 11h answers 574Dh, CX bit 0) and the wheel
+ * counts that function 3 hands out in BH, one per call once 11h has been called; after the
+ * last, 0.  Without it 11h is unknown and BH is the high byte of dossim_mouse_buttons. */
+void dossim_mouse_wheel(const std::vector<int8_t> &notches);
 /* Queues one answer of function 0Bh; an empty queue answers no motion. */
 void dossim_mouse_motion(int16_t cx, int16_t dx);
 

@@ -315,16 +315,17 @@ TEST_P(Detection, NeedsADriverWhoseResetReportsAMouse)
                                : "ERROR - Mouse not found or unavailable\n");
     ASSERT_EQ(dossim_calls.size(), GetParam().calls);
     EXPECT_EQ(dossim_empty_calls, 0);
-    if (GetParam().calls == 1) {
-        EXPECT_EQ(dossim_calls[0].intno, 0x33);
-        EXPECT_EQ(dossim_calls[0].in.x.ax, 0);
+    // The reset, then (only with a mouse) the question for the wheel.
+    for (size_t i = 0; i < dossim_calls.size(); i++) {
+        EXPECT_EQ(dossim_calls[i].intno, 0x33);
+        EXPECT_EQ(dossim_calls[i].in.x.ax, i == 0 ? 0 : 0x11);
     }
     EXPECT_EQ(control.buttonmap[0][0], 63); // the configuration is mapped all the same
     EXPECT_EQ(mouseaxis0, 256);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, Detection,
-                         ::testing::Values(DriverCase{"Present", 2, 0xFFFF, 1, 0},
+                         ::testing::Values(DriverCase{"Present", 2, 0xFFFF, 2, 0},
                                            DriverCase{"ResetSaysNoMouse", 2, 0x0000, 1, -1},
                                            DriverCase{"ResetSaysSomethingElse", 2, 0x0001, 1, -1},
                                            DriverCase{"NoDriverNullVector", 0, 0, 0, -1},

@@ -125,7 +125,7 @@ TEST_F(Flow, RequestsOtherThanGetInputChangeNothing)
         ASSERT_EQ(seen.size(), 2u);
         EXPECT_EQ(seen[1].axes[0], 0);
         EXPECT_EQ(seen[1].buttons, 0u);
-        EXPECT_EQ(dossim_calls.size(), 1u) << "only the reset reaches the driver";
+        EXPECT_EQ(dossim_calls.size(), 2u) << "only the reset and the wheel query reach the driver";
     }
 }
 

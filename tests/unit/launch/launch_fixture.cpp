@@ -34,6 +34,8 @@ void LaunchTest::reset_machine()
     oldcontrolvector = 0;
     memset(inifile, 0, sizeof inifile);
     mouseaxis0 = mouseaxis1 = 0;
+    wheel_mask = wheel_held = 0;
+    wheel_pending = 0;
     memset(&inregs, 0, sizeof inregs);
     memset(&outregs, 0, sizeof outregs);
     args({});

@@ -1,0 +1,89 @@
+/* The mouse wheel as two buttons of the control block, set up before the game starts.  No Build
+ * game reads a wheel, but each maps every button row of the block, so wheel up and wheel down
+ * become buttons whose presses the game sees (the presses themselves: WHEEL_Step). */
+#include <stdio.h>
+#include <string.h>
+
+#include "launcher/launch.h"
+
+extern "C" {
+
+/* The functions the wheel gets when no -wheel option names others. */
+extern const char *const wheel_defaults[];
+const char *const wheel_defaults[] = {"Previous_Weapon", "Next_Weapon"};
+
+/* Splits text, "UP,DOWN", into its two names (each cut to 99 characters, as a function name is
+ * compared); 1 when it is two names that are not empty, else 0. */
+static int32_t split_names(const char *text, char names[2][100])
+{
+    const char *comma = strchr(text, ',');
+    if (comma == NULL || comma == text || comma[1] == '\0' || strchr(comma + 1, ',') != NULL)
+        return 0;
+    size_t up = (size_t)(comma - text);
+    if (up > 99)
+        up = 99;
+    memcpy(names[0], text, up);
+    names[0][up] = '\0';
+    strncpy(names[1], comma + 1, 99);
+    names[1][99] = '\0';
+    return 1;
+}
+
+/* Reads -wheel and -nowheel into names (the defaults without -wheel); 1 when the wheel is
+ * wanted, 0 when -nowheel turns it off, -1 after a message when the options are wrong. */
+static int32_t read_options(char names[2][100])
+{
+    int16_t p = CheckParm("wheel");
+    int16_t off = CheckParm("nowheel");
+    strcpy(names[0], wheel_defaults[0]);
+    strcpy(names[1], wheel_defaults[1]);
+    if (p != 0 && off != 0) {
+        printf("ERROR: -wheel and -nowheel cannot both be given.\n");
+    } else if (p != 0 && p + 1 >= myargc) {
+        printf("ERROR: -wheel needs a value.\n");
+    } else if (p != 0 && !split_names(myargv[p + 1], names)) {
+        printf("ERROR: \"%s\" is not two function names.\n", myargv[p + 1]);
+    } else {
+        return off == 0;
+    }
+    printf("Use -wheel UP,DOWN with two names of [KeyDefinitions], e.g. "
+           "-wheel Previous_Weapon,Next_Weapon.\n"
+           "The game was not started.\n");
+    return -1;
+}
+
+/* Maps wheel direction bit (WHEEL_UP or WHEEL_DOWN) to function `name` on its row: the name's
+ * code held, nothing on a double-click (so that two quick notches are two plain presses, and
+ * the game's own double-click setting of that button stays out).  A name the configuration
+ * does not list leaves the row unmapped, says so, and keeps that direction's presses from the
+ * game, which would otherwise act on its own setting of that button. */
+static void map_direction(uint8_t bit, int16_t row, const char *name)
+{
+    int16_t code = translate_gamefunc_str(name);
+    if (code == GAMEFUNC_NOTFOUND) {
+        printf("Warning: \"%s\" is not a key of [KeyDefinitions]: wheel %s does nothing.\n", name,
+               bit == WHEEL_UP ? "up" : "down");
+        return;
+    }
+    control.buttonmap[row][0] = (uint8_t)code;
+    control.buttonmap[row][1] = GAMEFUNC_NOTFOUND;
+    wheel_mask |= bit;
+}
+
+int32_t WHEEL_Init(void)
+{
+    char names[2][100];
+    int32_t wanted = read_options(names);
+    if (wanted <= 0)
+        return wanted;
+    if (!MOUSE_InitWheel()) {
+        if (CheckParm("wheel") != 0)
+            printf("Warning: the mouse driver reports no wheel, so -wheel does nothing.\n");
+        return 0;
+    }
+    printf("Mouse wheel: up %s, down %s\n", names[0], names[1]);
+    map_direction(WHEEL_UP, WHEEL_UP_ROW, names[0]);
+    map_direction(WHEEL_DOWN, WHEEL_DOWN_ROW, names[1]);
+    return 0;
+}
+}
