@@ -38,6 +38,8 @@ static int next_row;
 static uint32_t block_linear;
 static int32_t moved[2];
 static uint32_t polls_done;
+static uint32_t notches[2]; /* wheel presses seen: up, down */
+static uint32_t last_buttons;
 
 /* True when arg is option name after any leading '-', '/' or '\', ignoring letter case. */
 static bool is_option(const char *arg, const char *name)
@@ -143,6 +145,32 @@ static void put_buttonmap(const uint8_t *codes)
     }
 }
 
+/* True when the block maps a row of the wheel: the launcher found a wheel. */
+static bool wheel_mapped(const uint8_t *copy)
+{
+    return field16(copy, BLOCK_BUTTONMAP + 2 * WHEEL_UP_BUTTON) != 0x7F7F ||
+           field16(copy, BLOCK_BUTTONMAP + 2 * WHEEL_DOWN_BUTTON) != 0x7F7F;
+}
+
+/* The wheel's line: the functions of its two rows, or why there are none. */
+static void put_wheel(const uint8_t *copy)
+{
+    char line[LINE_SIZE];
+    char up[NAME_SIZE];
+    char down[NAME_SIZE];
+    if (!wheel_mapped(copy)) {
+        put_line("Wheel   none (the mouse driver has no wheel, or -nowheel)");
+        return;
+    }
+    uint8_t up_code = copy[BLOCK_BUTTONMAP + 2 * WHEEL_UP_BUTTON];
+    uint8_t down_code = copy[BLOCK_BUTTONMAP + 2 * WHEEL_DOWN_BUTTON];
+    function_name(up_code, up);
+    function_name(down_code, down);
+    snprintf(line, sizeof line, "Wheel   up %3u %-25.25s down %3u %.30s", up_code, up, down_code,
+             down);
+    put_line(line);
+}
+
 /* The block's address, its vector and the routine on it, and the analog axes' functions. */
 static void put_block_part(const uint8_t *copy)
 {
@@ -159,6 +187,7 @@ static void put_block_part(const uint8_t *copy)
              "Axes    left-right -> analog function %u, up-down -> analog function %u",
              copy[BLOCK_ANALOGAXESMAP], copy[BLOCK_ANALOGAXESMAP + 1]);
     put_line(line);
+    put_wheel(copy);
 }
 
 /* The last poll's axes and buttons, and the motion summed over every poll so far. */
@@ -184,6 +213,15 @@ static void put_input_part(const uint8_t *copy)
     snprintf(line, sizeof line, "Moved   %ld left-right, %ld up-down over %lu poll%s",
              (long)moved[0], (long)moved[1], (unsigned long)polls_done, polls_done == 1 ? "" : "s");
     put_line(line);
+    if (wheel_mapped(copy)) {
+        /* The notch of this very poll, if any: the wheel's button is down for one poll. */
+        const char *now = (buttons & (1ul << WHEEL_UP_BUTTON))     ? "   (now: up)"
+                          : (buttons & (1ul << WHEEL_DOWN_BUTTON)) ? "   (now: down)"
+                                                                   : "";
+        snprintf(line, sizeof line, "Notches %lu up, %lu down%s", (unsigned long)notches[0],
+                 (unsigned long)notches[1], now);
+        put_line(line);
+    }
 }
 
 /* The check's verdict and its warnings, as far as they fit above row stop on the live screen. */
@@ -218,6 +256,12 @@ static void poll(uint8_t vector, uint8_t *copy)
     for (int a = 0; a < 2; a++) {
         moved[a] = (int32_t)((uint32_t)moved[a] + field32(copy, (uint16_t)(BLOCK_AXES + 4 * a)));
     }
+    /* Each notch is one press: a wheel bit that was clear in the poll before. */
+    uint32_t buttons = field32(copy, BLOCK_BUTTONSTATE);
+    uint32_t pressed = buttons & ~last_buttons;
+    notches[0] += (pressed >> WHEEL_UP_BUTTON) & 1;
+    notches[1] += (pressed >> WHEEL_DOWN_BUTTON) & 1;
+    last_buttons = buttons;
     polls_done++;
 }
 

@@ -14,8 +14,10 @@
  *
  * Every interrupt is raised with all registers at known values (high halves, segment
  * registers, DF and IF included; IF alternately set and clear), and all of them must come back
- * unchanged.  A poll may change only axes[0], axes[1] and buttonstate.  Each failed check
- * prints a line beginning "FAIL:".
+ * unchanged.  A poll may change only axes[0], axes[1] and buttonstate.  The wheel's buttons
+ * (8 up, 9 down) must be released in the poll after each press and pressed only while their
+ * row is mapped; their presses are counted and printed when the rows are mapped or a press
+ * came.  Each failed check prints a line beginning "FAIL:".
  *
  * Exit status: N from -exit when every check passes; 98 when the last two arguments are not
  * "-control" and a decimal address; 99 when any other check failed.
@@ -248,6 +250,29 @@ static void run_other_commands(uint8_t vector)
     }
 }
 
+static int wheel_presses[2];
+
+/* Checks the wheel's buttons (index 0 up, 1 down) of one poll against the one before and
+ * counts their presses: a press lasts one poll, and only a mapped row may be pressed. */
+static void check_wheel(int poll, const uint8_t *copy, uint32_t previous)
+{
+    static const uint16_t buttons[2] = {WHEEL_UP_BUTTON, WHEEL_DOWN_BUTTON};
+    uint32_t state = field32(copy, BLOCK_BUTTONSTATE);
+    for (int w = 0; w < 2; w++) {
+        uint32_t bit = 1ul << buttons[w];
+        if ((state & bit) == 0) {
+            continue;
+        }
+        wheel_presses[w]++;
+        if (previous & bit) {
+            fail("poll %d: wheel button %u held from the poll before", poll, buttons[w]);
+        }
+        if (copy[BLOCK_BUTTONMAP + 2 * buttons[w]] == 0x7F) {
+            fail("poll %d: wheel button %u pressed on an unmapped row", poll, buttons[w]);
+        }
+    }
+}
+
 /* Polls the launcher count times the way a game does, printing what each poll brought. */
 static void run_polls(uint8_t vector, int count)
 {
@@ -262,6 +287,15 @@ static void run_polls(uint8_t vector, int count)
                         BLOCK_BUTTONSTATE + 4);
         printf("Poll %d: ", i);
         print_input(after);
+        check_wheel(i, after, field32(before, BLOCK_BUTTONSTATE));
+    }
+    if (count == 0) {
+        return;
+    }
+    bool mapped = field16(after, BLOCK_BUTTONMAP + 2 * WHEEL_UP_BUTTON) != 0x7F7F ||
+                  field16(after, BLOCK_BUTTONMAP + 2 * WHEEL_DOWN_BUTTON) != 0x7F7F;
+    if (mapped || wheel_presses[0] + wheel_presses[1] > 0) {
+        printf("Wheel: %d presses up, %d down\n", wheel_presses[0], wheel_presses[1]);
     }
 }
 

@@ -18,6 +18,11 @@ static const uint16_t BLOCK_COMMAND = 102;
 static const uint16_t BLOCK_DIGITALAXESMAP = 104;
 static const uint16_t BLOCK_SIZE = 116;
 
+/* The launcher's wheel: wheel up is button 8 and wheel down button 9 (rows of buttonmap and
+ * bits of buttonstate), each notch one poll pressed and at least one released. */
+static const uint16_t WHEEL_UP_BUTTON = 8;
+static const uint16_t WHEEL_DOWN_BUTTON = 9;
+
 static const uint16_t SIGNATURE = 0xDEAD;
 static const uint16_t COMMAND_GETINPUT = 1;
 

@@ -1,12 +1,16 @@
 /*
  * The resident part of TSRMOUSE: a scripted INT 33h driver.
  *
- * It answers three functions and returns at once from every other one, registers untouched:
+ * It answers these functions and returns at once from every other one, registers untouched:
  *   0    reset:   AX, BX = mouse_reset_ax, mouse_reset_bx (FFFFh and the button count when a
  *                 mouse is "present", 0 and 0 when it is "absent")
- *   3    buttons: BX = mouse_button_word, CX = DX = 0 (cursor position)
+ *   3    buttons: BX = mouse_button_word, CX = DX = 0 (cursor position); once 11h has been
+ *                 called, BH is the next scripted wheel count instead (0 after the last), as
+ *                 a wheel driver reports the notches since the previous call
  *   0Bh  motion:  CX, DX = the next scripted pair; after the last pair, 0 and 0 (a mouse at
  *                 rest), for as many calls as follow
+ *   11h  wheel:   only when mouse_wheel is set (the wheel extension): AX = 574Dh, CX = 1 (a
+ *                 wheel); without it 11h is as unknown as any other function
  * The registers that a function returns get nonzero high halves on purpose: the interface is
  * 16-bit, and a caller that reads more than the low word must show up in the tests.  Every
  * other register, the flags and the caller's stack beyond the interrupt frame are left alone.
@@ -27,6 +31,8 @@ mouse_isr:
     je 2f
     testw %ax, %ax
     jz 1f
+    cmpw $0x11, %ax
+    je 5f
     iret
 1:  /* reset */
     movw %cs:mouse_reset_ax, %ax
@@ -37,7 +43,18 @@ mouse_isr:
     movw %cs:mouse_button_word, %bx
     movl $0xC0C00000, %ecx
     movl $0xD0D00000, %edx
-    iret
+    cmpb $0, %cs:mouse_wheel_on
+    je 7f
+    xorb %bh, %bh
+    pushw %si
+    movw %cs:wheel_next, %si
+    cmpw %cs:wheel_end, %si
+    jae 6f
+    movb %cs:(%si), %bh
+    incw %si
+    movw %si, %cs:wheel_next
+6:  popw %si
+7:  iret
 3:  /* motion counters since the previous call */
     movl $0xC1C10000, %ecx
     movl $0xD1D10000, %edx
@@ -51,15 +68,29 @@ mouse_isr:
     movw %si, %cs:mouse_next
 4:  popw %si
     iret
+5:  /* the wheel extension: there only when the script asks for it */
+    cmpb $0, %cs:mouse_wheel
+    je 8f
+    movb $1, %cs:mouse_wheel_on
+    movw $0x574D, %ax
+    movl $0xC2C20001, %ecx
+8:  iret
     .size mouse_isr, . - mouse_isr
 
     .globl mouse_reset_ax, mouse_reset_bx, mouse_button_word, mouse_next, mouse_end
     .globl mouse_pairs, mouse_pairs_limit
+    .globl mouse_wheel, mouse_wheel_on, wheel_next, wheel_end, wheel_counts, wheel_counts_limit
 mouse_reset_ax:     .word 0xFFFF
 mouse_reset_bx:     .word 3
 mouse_button_word:  .word 0
 mouse_next:         .word mouse_pairs       /* next pair to hand out */
 mouse_end:          .word mouse_pairs       /* one past the last scripted pair */
+wheel_next:         .word wheel_counts      /* next wheel count to hand out */
+wheel_end:          .word wheel_counts      /* one past the last scripted count */
+mouse_wheel:        .byte 0                 /* 1: the driver has the wheel extension */
+mouse_wheel_on:     .byte 0                 /* 1: 11h was called, BH is the wheel's */
+wheel_counts:       .skip 64                /* room for 64 signed wheel counts */
+wheel_counts_limit:
     .balign 2
 mouse_pairs:        .skip 4 * 64            /* room for 64 (x, y) pairs of signed words */
 mouse_pairs_limit:

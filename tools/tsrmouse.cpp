@@ -1,12 +1,15 @@
 /*
  * TSRMOUSE.COM: installs a scripted INT 33h mouse driver and stays resident.
  *
- *   TSRMOUSE [-absent] [-buttons WORD] [X,Y ...]
+ *   TSRMOUSE [-absent] [-buttons WORD] [-wheel N,N,...] [X,Y ...]
  *
  *   -absent        the reset (function 0) answers AX = 0: no mouse.  Without it the reset
  *                  answers AX = FFFFh, BX = 3 (a three-button mouse).
  *   -buttons WORD  the BX word that function 3 returns, decimal or 0x-hexadecimal (default 0);
  *                  a high byte that is not zero plays a wheel driver's BH.
+ *   -wheel N,...   the driver has the wheel extension (function 11h answers 574Dh and a
+ *                  wheel); once 11h has been called, each function 3 call hands out the next
+ *                  count in BH (signed 8-bit decimals, at most 64, positive = down), then 0.
  *   X,Y            motion counts for function 0Bh, signed 16-bit decimals, handed out one pair
  *                  per call in the order given (at most 64 pairs); after the last pair every
  *                  call reports 0,0.
@@ -29,6 +32,11 @@ extern uint16_t mouse_next;
 extern uint16_t mouse_end;
 extern int16_t mouse_pairs[];
 extern int16_t mouse_pairs_limit[];
+extern uint8_t mouse_wheel;
+extern uint16_t wheel_next;
+extern uint16_t wheel_end;
+extern int8_t wheel_counts[];
+extern int8_t wheel_counts_limit[];
 }
 
 static int16_t pair_count;
@@ -77,6 +85,31 @@ static bool parse_buttons(const char *text)
     return true;
 }
 
+/* Reads the wheel script of -wheel, "N,N,...", into the resident counts; false after a
+ * message when a count is not a signed 8-bit decimal or there are too many. */
+static bool parse_wheel(const char *text)
+{
+    int8_t *slot = wheel_counts;
+    for (const char *p = text;; p++) {
+        char *end;
+        long v = strtol(p, &end, 10);
+        if (end == p || (*end != ',' && *end != '\0') || v < -128 || v > 127 ||
+            slot == wheel_counts_limit) {
+            printf("TSRMOUSE: bad wheel script \"%s\" (want N,N,... at most %d, each -128..127)\n",
+                   text, (int)(wheel_counts_limit - wheel_counts));
+            return false;
+        }
+        *slot++ = (int8_t)v;
+        p = end;
+        if (*p == '\0')
+            break;
+    }
+    mouse_wheel = 1;
+    wheel_next = (uint16_t)(uintptr_t)wheel_counts;
+    wheel_end = (uint16_t)(uintptr_t)slot;
+    return true;
+}
+
 /* Fills the resident data from the command line; false after a message when it is bad. */
 static bool parse_command_line(int argc, char **argv)
 {
@@ -86,6 +119,10 @@ static bool parse_command_line(int argc, char **argv)
             mouse_reset_bx = 0;
         } else if (stricmp(argv[i], "-buttons") == 0) {
             if (i + 1 >= argc || !parse_buttons(argv[++i])) {
+                return false;
+            }
+        } else if (stricmp(argv[i], "-wheel") == 0) {
+            if (i + 1 >= argc || !parse_wheel(argv[++i])) {
                 return false;
             }
         } else if (!add_pair(argv[i])) {
@@ -103,8 +140,8 @@ int main(int argc, char **argv)
     mouse_next = (uint16_t)(uintptr_t)mouse_pairs;
     mouse_end = (uint16_t)(uintptr_t)(mouse_pairs + 2 * pair_count);
     setvect(0x33, isr_farptr(mouse_isr));
-    printf("TSRMOUSE: mouse %s, buttons %04Xh, %d motion pairs, %u bytes resident\n",
+    printf("TSRMOUSE: mouse %s, buttons %04Xh, %d motion pairs, %s, %u bytes resident\n",
            mouse_reset_ax == 0xFFFF ? "present" : "absent", mouse_button_word, pair_count,
-           mouse_end);
+           mouse_wheel ? "wheel" : "no wheel", mouse_end);
     stay_resident(mouse_end);
 }

@@ -24,6 +24,10 @@ class ThroughQuillrun(launchrun.SessionTest, unittest.TestCase):
         s.scenario("once", "-launch CTLTEST.COM -once", folder="C:\\DUKE", setup=[MOUSE])
         s.scenario("clean", "-launch CTLTEST.COM /ONCE", folder="C:\\CLEAN", setup=[MOUSE])
         s.scenario("live", "-launch CTLTEST.COM", folder="C:\\DUKE", setup=[MOUSE, "PUSHKEY x"])
+        s.scenario("wheel", "-launch CTLTEST.COM -once", folder="C:\\DUKE",
+                   setup=[MOUSE + " -wheel 1,0,-1"])
+        s.scenario("livewhl", "-launch CTLTEST.COM", folder="C:\\DUKE",
+                   setup=[MOUSE + " -wheel 1", "PUSHKEY x"])
         s.run.run_program("PUSHKEY -peek", exit_code="C:\\OUT\\PEEK.RC")
         s.run.run_program("CTLTEST -once", stdout="C:\\OUT\\ALONE.TXT",
                           exit_code="C:\\OUT\\ALONE.RC")
@@ -78,6 +82,24 @@ class ThroughQuillrun(launchrun.SessionTest, unittest.TestCase):
         self.assertEqual(report.codes(), [5, 63, 4, 6, 0, 63], rows)
         self.assertEqual(report.input, (MOTION[0][0] * 256, MOTION[0][1] * 256, 5), rows)
         self.assertEqual(report.verdict, 4, rows)
+
+    def test_the_wheel_rows_and_its_notches(self):
+        once = self.outcome("wheel").text
+        self.assertIn("\nWheel   up  51 %-25s down  50 Next_Weapon\n" % "Previous_Weapon", once)
+        # Three polls: a notch down, its release, a notch up.
+        self.assertEqual(CtlReport(once).input, (1 * 256, 1 * 256, 0x105), once)
+        self.assertIn("buttonstate = 00000105 (left middle)\n", once)
+        self.assertIn("\nNotches 1 up, 1 down   (now: up)\n", once)
+        without = self.outcome("once").text
+        self.assertIn("\nWheel   none (the mouse driver has no wheel, or -nowheel)\n", without)
+        self.assertNotIn("Notches", without)
+        # Live, the notch shows in the poll it arrives in.
+        live = self.outcome("livewhl").text
+        screen = live.split("Mouse wheel: up Previous_Weapon, down Next_Weapon\n", 1)[1]
+        rows = [screen[i:i + LIVE_ROW].rstrip() for i in range(0, len(screen), LIVE_ROW)]
+        self.assertIn("Input   axes[0] = 2560   axes[1] = -768   buttonstate = 00000205 "
+                      "(left middle)", rows)
+        self.assertIn("Notches 0 up, 1 down   (now: down)", rows)
 
     def test_without_the_launcher_or_with_a_bad_option_it_cannot_look(self):
         run = self.session.run
