@@ -1,6 +1,7 @@
 /* The handler's cost per input request, on the built QUILLRUN.COM under the emulator: the
  * instructions executed in the launcher's own code (the played mouse driver's are not), split by
- * routine, and the deepest use of the private stack.  Prints "key value" lines for
+ * routine, and the deepest use of the private stack; with a driver without the wheel and with one
+ * whose notches come as presses (keys prefixed "wheel_").  Prints "key value" lines for
  * bench/run_bench.py. */
 #include "machine.h"
 
@@ -42,25 +43,33 @@ static CpuState game_state(std::mt19937 &rng)
     return s;
 }
 
-int main(void)
+/* The wheel's count in BH for one request, as a player turns it: mostly still, now and then a
+ * notch or a few either way. */
+static uint8_t wheel_count(std::mt19937 &rng)
 {
-    std::string error;
-    if (!emu_open(QR_QUILLRUN_COM, QR_QUILLRUN_ELF, &error)) {
-        fprintf(stderr, "%s\n", error.c_str());
-        return 1;
-    }
+    static const int8_t counts[] = {0, 0, 0, 0, 0, 0, 1, -1, 2, -3};
+    return (uint8_t)counts[rng() % 10];
+}
+
+/* Runs REQUESTS input requests and prints their figures, each key after prefix: with a driver
+ * without the wheel (BH whatever it holds) when wheel is 0, else with both wheel rows mapped.
+ * False after a message when a request did not come back. */
+static bool measure(const char *prefix, uint8_t wheel)
+{
     emu_setup_control(0x60, 256, 256);
+    emu_set_wheel(wheel);
     std::mt19937 rng(1);
     uint32_t least = UINT32_MAX, most = 0, total = 0, deepest = 0;
     std::map<std::string, uint32_t> by_function;
     for (int i = 0; i < REQUESTS; i++) {
         set_command(1);
+        uint8_t bh = wheel ? wheel_count(rng) : (uint8_t)rng();
         DriverScript driver = {(int16_t)(rng() % 41 - 20), (int16_t)(rng() % 41 - 20),
-                               (uint16_t)(rng() & 7), false, 0};
+                               (uint16_t)(bh << 8 | (rng() & 7)), false, 0};
         RequestReport r = emu_request(game_state(rng), driver);
         if (!r.returned) {
-            fprintf(stderr, "request %d: %s\n", i, r.error.c_str());
-            return 1;
+            fprintf(stderr, "%srequest %d: %s\n", prefix, i, r.error.c_str());
+            return false;
         }
         least = std::min(least, r.own_instructions);
         most = std::max(most, r.own_instructions);
@@ -69,17 +78,29 @@ int main(void)
         for (const auto &f : r.by_function)
             by_function[f.first] += f.second;
     }
+    printf("%sown_instructions_min %u\n", prefix, least);
+    printf("%sown_instructions_mean %.1f\n", prefix, (double)total / REQUESTS);
+    printf("%sown_instructions_max %u\n", prefix, most);
+    for (const auto &f : by_function)
+        printf("%sroutine %s %.1f\n", prefix, f.first.c_str(), (double)f.second / REQUESTS);
+    printf("%sprivate_stack_high_water %u\n", prefix, deepest);
+    return true;
+}
+
+int main(void)
+{
+    std::string error;
+    if (!emu_open(QR_QUILLRUN_COM, QR_QUILLRUN_ELF, &error)) {
+        fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    printf("requests %d\n", REQUESTS);
+    if (!measure("", 0) || !measure("wheel_", 3))
+        return 1;
+    std::mt19937 rng(2);
     set_command(0);
     RequestReport idle = emu_request(game_state(rng), {0, 0, 0, false, 0});
-
-    printf("requests %d\n", REQUESTS);
-    printf("own_instructions_min %u\n", least);
-    printf("own_instructions_mean %.1f\n", (double)total / REQUESTS);
-    printf("own_instructions_max %u\n", most);
     printf("own_instructions_other_command %u\n", idle.own_instructions);
-    for (const auto &f : by_function)
-        printf("routine %s %.1f\n", f.first.c_str(), (double)f.second / REQUESTS);
-    printf("private_stack_high_water %u\n", deepest);
     printf("private_stack_size %d\n", PRIVATE_STACK_TOP);
     printf("com_size %u\n", emu_image_size());
     return 0;

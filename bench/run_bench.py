@@ -21,7 +21,8 @@ import subprocess
 import sys
 
 TARGET_LOST_BYTES = 12288
-TARGET_INSTRUCTIONS = 150
+TARGET_INSTRUCTIONS = 60
+TARGET_WHEEL_INSTRUCTIONS = 75
 TARGET_PRIVATE_STACK = 512
 PARAGRAPH = 16
 PSP_BYTES = 256
@@ -57,11 +58,11 @@ def run_handler_cost(build_dir):
     """The "key value" lines of handler_cost as a dict; routine lines under "routines"."""
     program = os.path.join(build_dir, "bench", "handler_cost")
     out = subprocess.run([program], check=True, stdout=subprocess.PIPE, text=True).stdout
-    figures = {"routines": []}
+    figures = {"routines": [], "wheel_routines": []}
     for line in out.splitlines():
         words = line.split()
-        if words[0] == "routine":
-            figures["routines"].append((words[1], float(words[2])))
+        if words[0] in ("routine", "wheel_routine"):
+            figures[words[0] + "s"].append((words[1], float(words[2])))
         else:
             figures[words[0]] = float(words[1])
     return figures
@@ -198,6 +199,12 @@ def print_table(build_dir, mem, cost):
     row("own instructions, the driver's excluded (most)", instructions,
         "target <= %d: %s" % (TARGET_INSTRUCTIONS, verdict(instructions, TARGET_INSTRUCTIONS)))
     for name, count in cost["routines"]:
+        row("  %s" % name, "%g" % count)
+    wheel_instructions = int(cost["wheel_own_instructions_max"])
+    row("own instructions with a wheel's notches (most)", wheel_instructions,
+        "target <= %d: %s" % (TARGET_WHEEL_INSTRUCTIONS,
+                              verdict(wheel_instructions, TARGET_WHEEL_INSTRUCTIONS)))
+    for name, count in cost["wheel_routines"]:
         row("  %s" % name, "%g" % count)
     row("own instructions with a command other than 1", int(cost["own_instructions_other_command"]))
     row("private stack high-water mark, bytes (of %d)" % cost["private_stack_size"], high_water,

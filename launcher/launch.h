@@ -135,7 +135,8 @@ extern union REGS outregs; /* registers the mouse driver returned */
 /* Sets `inifile` to the first game configuration file in the current directory, if any. */
 void FindCFG(void);
 
-/* Maps the configuration into `control` and detects the mouse: 0 when ready, -1 when not. */
+/* Maps the configuration into `control`, detects the mouse and then its wheel: 0 when ready,
+ * -1 after a message when not (no mouse, or a wrong wheel option). */
 int32_t InitializeDevice(void);
 
 /* Ends the use of the mouse; the driver is left as it is. */

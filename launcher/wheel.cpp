@@ -46,23 +46,24 @@ static int32_t read_options(char names[2][100])
     } else {
         return off == 0;
     }
-    printf("Use -wheel UP,DOWN with two names of [KeyDefinitions], e.g. "
-           "-wheel Previous_Weapon,Next_Weapon.\n"
+    printf("Use -wheel UP,DOWN with two names from [KeyDefinitions],\n"
+           "e.g. -wheel Previous_Weapon,Next_Weapon.\n"
            "The game was not started.\n");
     return -1;
 }
 
-/* Maps wheel direction bit (WHEEL_UP or WHEEL_DOWN) to function `name` on its row: the name's
- * code held, nothing on a double-click (so that two quick notches are two plain presses, and
- * the game's own double-click setting of that button stays out).  A name the configuration
+/* Maps wheel direction bit (WHEEL_UP or WHEEL_DOWN, called `way` for players) to function
+ * `name` on its row: the name's code held, nothing on a double-click (so that two quick
+ * notches are two plain presses, and the game's own double-click setting of that button stays
+ * out).  A name the configuration
  * does not list leaves the row unmapped, says so, and keeps that direction's presses from the
  * game, which would otherwise act on its own setting of that button. */
-static void map_direction(uint8_t bit, int16_t row, const char *name)
+static void map_direction(uint8_t bit, int16_t row, const char *name, const char *way)
 {
     int16_t code = translate_gamefunc_str(name);
     if (code == GAMEFUNC_NOTFOUND) {
         printf("Warning: \"%s\" is not a key of [KeyDefinitions]: wheel %s does nothing.\n", name,
-               bit == WHEEL_UP ? "up" : "down");
+               way);
         return;
     }
     control.buttonmap[row][0] = (uint8_t)code;
@@ -82,8 +83,8 @@ int32_t WHEEL_Init(void)
         return 0;
     }
     printf("Mouse wheel: up %s, down %s\n", names[0], names[1]);
-    map_direction(WHEEL_UP, WHEEL_UP_ROW, names[0]);
-    map_direction(WHEEL_DOWN, WHEEL_DOWN_ROW, names[1]);
+    map_direction(WHEEL_UP, WHEEL_UP_ROW, names[0], "up");
+    map_direction(WHEEL_DOWN, WHEEL_DOWN_ROW, names[1], "down");
     return 0;
 }
 }

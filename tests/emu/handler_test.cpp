@@ -4,6 +4,7 @@
  * the driver calls and nothing else, the sampled fields and nothing else, and a private stack
  * that the handler stays inside. */
 #include "machine.h"
+#include "wheel_cases.h"
 
 #include <gtest/gtest.h>
 #include <stdint.h>
@@ -20,8 +21,9 @@ const uint32_t FLAG_DF = 0x400;
  * (TF would trap into the game's debugger). */
 const uint32_t CALLER_FLAGS = 0x0CD5 | FLAG_IF;
 
-/* Loads QUILLRUN.COM once for the whole run and puts it in its state before the game starts. */
-void open_machine(int32_t scale0 = 256, int32_t scale1 = 256)
+/* Loads QUILLRUN.COM once for the whole run and puts it in its state before the game starts,
+ * with a driver that has no wheel (wheel 0) or one whose directions `wheel` are mapped. */
+void open_machine(int32_t scale0 = 256, int32_t scale1 = 256, uint8_t wheel = 0)
 {
     static bool opened = false;
     if (!opened) {
@@ -33,6 +35,7 @@ void open_machine(int32_t scale0 = 256, int32_t scale1 = 256)
         opened = true;
     }
     emu_setup_control(VECTOR, scale0, scale1);
+    emu_set_wheel(wheel);
 }
 
 /* A caller's registers: everything random, the stack segment clear of the launcher. */
@@ -122,6 +125,9 @@ TEST(Handler, GivesEveryRegisterBackInFullWidth)
     int df_set = 0, if_set = 0, high_esp = 0, sampled = 0;
     const int STATES = 1200;
     for (int i = 0; i < STATES; i++) {
+        /* The second half with a wheel: random counts in BH, the notches piling up. */
+        if (i == STATES / 2)
+            emu_set_wheel(W_BOTH);
         CpuState before = random_state(rng);
         /* Mostly input requests; a sloppy driver on every other one. */
         uint16_t command = i % 4 == 3 ? OTHER_COMMANDS[rng() % 6] : 1;
@@ -155,13 +161,17 @@ TEST(Handler, UsesExactlyThirtySixBytesOfTheCallersStack)
     const uint16_t stack_pointers[] = {0x0000, 0x0002, 0x0024, 0x1000, 0x7FFE, 0xFFFE};
     for (uint16_t sp : stack_pointers) {
         for (uint16_t command : {1, 0}) {
-            for (bool hostile : {false, true}) {
+            for (int kind = 0; kind < 4; kind++) {
+                bool hostile = kind & 1;
+                uint8_t wheel = kind & 2 ? W_BOTH : 0;
+                emu_set_wheel(wheel);
                 CpuState before = plain_state();
                 before.esp = 0xFEDC0000u | sp;
                 set_command(command);
-                SCOPED_TRACE(testing::Message() << "SP " << std::hex << sp << ", command "
-                                                << command << (hostile ? ", sloppy driver" : ""));
-                RequestReport r = emu_request(before, {3, -4, 1, hostile, sp});
+                SCOPED_TRACE(testing::Message()
+                             << "SP " << std::hex << sp << ", command " << command
+                             << (hostile ? ", sloppy driver" : "") << (wheel ? ", wheel" : ""));
+                RequestReport r = emu_request(before, {3, -4, 0x0101, hostile, sp});
                 ASSERT_TRUE(r.returned) << r.error;
                 /* Distinct depths, sorted: 36 of them, the deepest 36, is every byte from
                  * SP-36 to SP-1 and nothing else. */
@@ -175,15 +185,19 @@ TEST(Handler, UsesExactlyThirtySixBytesOfTheCallersStack)
 
 TEST(Handler, CallsOnlyMotionThenButtonsAndOnlyForGetInput)
 {
-    open_machine();
-    set_command(1);
-    RequestReport r = emu_request(plain_state(), {1, 2, 3, false, 0});
-    ASSERT_TRUE(r.returned) << r.error;
-    ASSERT_EQ(r.interrupts.size(), 2u);
-    EXPECT_EQ(r.interrupts[0].intno, 0x33);
-    EXPECT_EQ(r.interrupts[0].ax, 0x0B);
-    EXPECT_EQ(r.interrupts[1].intno, 0x33);
-    EXPECT_EQ(r.interrupts[1].ax, 3);
+    /* The wheel's count comes with the buttons: no call of its own. */
+    for (uint8_t wheel : {0, (int)W_BOTH}) {
+        open_machine(256, 256, wheel);
+        set_command(1);
+        RequestReport r = emu_request(plain_state(), {1, 2, 0xFF03, false, 0});
+        ASSERT_TRUE(r.returned) << r.error;
+        ASSERT_EQ(r.interrupts.size(), 2u) << "wheel " << (int)wheel;
+        EXPECT_EQ(r.interrupts[0].intno, 0x33);
+        EXPECT_EQ(r.interrupts[0].ax, 0x0B);
+        EXPECT_EQ(r.interrupts[1].intno, 0x33);
+        EXPECT_EQ(r.interrupts[1].ax, 3);
+    }
+    RequestReport r;
 
     for (uint16_t command : OTHER_COMMANDS) {
         set_command(command);
@@ -261,6 +275,8 @@ TEST(Handler, WritesOnlyTheSampledFieldsAndItsOwnVariables)
     open_machine(3, -7);
     std::mt19937 rng(7);
     for (int i = 0; i < 300; i++) {
+        if (i % 100 == 0)
+            emu_set_wheel(i / 100 % 2 ? W_BOTH : 0);
         /* Any block content at all: the game owns it and may have written anything. */
         uint8_t before[BLOCK_SIZE];
         for (uint8_t &b : before)
@@ -294,6 +310,8 @@ TEST(Handler, StaysWithinItsPrivateStack)
     std::mt19937 rng(99);
     uint32_t deepest = 0;
     for (int i = 0; i < 200; i++) {
+        if (i % 100 == 0)
+            emu_set_wheel(i ? W_BOTH : 0);
         set_command(1);
         DriverScript driver = {(int16_t)rng(), (int16_t)rng(), (uint16_t)rng(), i % 2 == 1,
                                (uint32_t)rng()};
@@ -307,5 +325,34 @@ TEST(Handler, StaysWithinItsPrivateStack)
     EXPECT_LE(deepest, (uint32_t)PRIVATE_STACK_TOP);
     RecordProperty("private_stack_high_water", (int)deepest);
 }
+
+class HandlerWheel : public ::testing::TestWithParam<WheelCase>
+{
+};
+
+/* What the game sees of the notches, request by request, whatever the driver leaves behind
+ * and whatever registers the game calls with. */
+TEST_P(HandlerWheel, MakesEachNotchAPressOfOneRequest)
+{
+    const WheelCase &c = GetParam();
+    open_machine(256, 256, c.mask);
+    std::mt19937 rng(5);
+    for (size_t i = 0; i < c.presses.size(); i++) {
+        set_command(1);
+        uint16_t bx = (uint16_t)((uint8_t)c.notches[i] << 8 | 0x05);
+        RequestReport r = emu_request(random_state(rng), {1, -1, bx, i % 2 == 1, (uint32_t)i});
+        ASSERT_TRUE(r.returned) << r.error;
+        uint8_t block[BLOCK_SIZE];
+        emu_read_block(block);
+        EXPECT_EQ((uint32_t)field32(block, BLOCK_BUTTONSTATE), 5u | (uint32_t)c.presses[i] << 8)
+            << "request " << i;
+        EXPECT_EQ(field32(block, BLOCK_AXES), 256);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, HandlerWheel, ::testing::ValuesIn(wheel_cases()),
+                         [](const testing::TestParamInfo<WheelCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

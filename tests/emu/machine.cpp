@@ -393,6 +393,27 @@ void emu_setup_control(uint16_t intnum, int32_t scale0, int32_t scale1)
     allow_write(emu_symbol("old_stacksegment"), 2);
     allow_write(emu_symbol("old_stackpointer"), 4);
     allow_write(emu_symbol("int86_vector"), 1);
+    allow_write(emu_symbol("wheel_held"), 1);
+    allow_write(emu_symbol("wheel_pending"), 2);
+    emu_set_wheel(0);
+}
+
+void emu_set_wheel(uint8_t mask)
+{
+    uint8_t rows[4] = {0x7F, 0x7F, 0x7F, 0x7F};
+    if (mask & 1) {
+        rows[0] = 51;
+        rows[1] = 63;
+    }
+    if (mask & 2) {
+        rows[2] = 50;
+        rows[3] = 63;
+    }
+    uc_mem_write(uc, image_linear(emu_symbol("control") + BLOCK_BUTTONMAP + 2 * 8), rows, 4);
+    uc_mem_write(uc, image_linear(emu_symbol("wheel_mask")), &mask, 1);
+    uint8_t zero[2] = {0, 0};
+    uc_mem_write(uc, image_linear(emu_symbol("wheel_held")), zero, 1);
+    uc_mem_write(uc, image_linear(emu_symbol("wheel_pending")), zero, 2);
 }
 
 /* Fills the private stack with paint, a byte that alternates between requests so that a write

@@ -50,7 +50,7 @@ struct CpuState {
 struct DriverScript {
     int16_t motion_x; /* function 0Bh: CX */
     int16_t motion_y; /* function 0Bh: DX */
-    uint16_t buttons; /* function 3: BX, wheel count in BH */
+    uint16_t buttons; /* function 3: BX, a wheel driver's count in BH */
     /* A sloppy driver: returns with every 32-bit register it does not answer in changed, DS
      * and ES changed, a high half in ESP and its own flags (DF set); FS and GS kept. */
     bool hostile;
@@ -101,6 +101,11 @@ uint32_t emu_image_size(void);
  * and mapped, `intnum` set, both scales, the private stack taken from the heap, the handler on
  * vector intnum and the played driver on 33h. */
 void emu_setup_control(uint16_t intnum, int32_t scale0, int32_t scale1);
+
+/* Puts the wheel as InitializeDevice leaves it: mask 0 for a driver without one, else the
+ * rows of its mapped directions (1 up, 2 down) mapped and no notch pending.  The setup above
+ * leaves it at 0. */
+void emu_set_wheel(uint8_t mask);
 
 void emu_read_block(uint8_t block[BLOCK_SIZE]);
 void emu_write_block(const uint8_t block[BLOCK_SIZE]);

@@ -58,8 +58,8 @@ TEST_F(LaunchTest, WithoutAWheelTheButtonByteIsAllAsEver)
 
 const char kKeys[] = "[KeyDefinitions]\nFire = a\nPrevious_Weapon = b\nNext_Weapon = c\n"
                      "Inventory_Left = d\nInventory_Right = e\n";
-const char kUsage[] = "Use -wheel UP,DOWN with two names of [KeyDefinitions], e.g. "
-                      "-wheel Previous_Weapon,Next_Weapon.\nThe game was not started.\n";
+const char kUsage[] = "Use -wheel UP,DOWN with two names from [KeyDefinitions],\n"
+                      "e.g. -wheel Previous_Weapon,Next_Weapon.\nThe game was not started.\n";
 const uint8_t U = CONTROL_UNMAPPED;
 
 struct RowCase {
