@@ -118,8 +118,42 @@ static std::string with_vector(const char *name, int n)
     return text;
 }
 
+// The variables of the modules built over the simulated DOS (host/CMakeLists.txt): each kind in
+// a section of its own, which the linker bounds with these symbols; null when no such module
+// is linked in.
+extern "C" uint8_t __start_simdos_bss[] __attribute__((weak));
+extern "C" uint8_t __stop_simdos_bss[] __attribute__((weak));
+extern "C" uint8_t __start_simdos_data[] __attribute__((weak));
+extern "C" uint8_t __stop_simdos_data[] __attribute__((weak));
+
+static std::vector<uint8_t> data_at_load;
+
+// Copies `n` bytes one at a time, so that neither the compiler turns the loop into a library
+// call nor the address sanitizer sees the padding between another module's variables as a bad
+// access.
+__attribute__((no_sanitize("address"))) static void
+copy_bytes(volatile uint8_t *to, const volatile uint8_t *from, size_t n)
+{
+    for (size_t i = 0; i < n; i++)
+        to[i] = from != nullptr ? from[i] : 0;
+}
+
+// Puts the modules' variables as a load leaves them: zero-initialised ones zero, the others
+// with the values they had before the first reset, before any test ran the modules.
+static void reload_modules(void)
+{
+    size_t ndata = (size_t)(__stop_simdos_data - __start_simdos_data);
+    if (data_at_load.size() != ndata) {
+        data_at_load.resize(ndata);
+        copy_bytes(data_at_load.data(), __start_simdos_data, ndata);
+    }
+    copy_bytes(__start_simdos_data, data_at_load.data(), ndata);
+    copy_bytes(__start_simdos_bss, nullptr, (size_t)(__stop_simdos_bss - __start_simdos_bss));
+}
+
 void dossim_reset(void)
 {
+    reload_modules();
     memset(memory, 0, sizeof memory);
     in_isr = 0;
     _doserrno = 0;

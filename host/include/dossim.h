@@ -18,7 +18,8 @@
  *   a Ctrl-C or meet a critical error and raise INT 23h or INT 24h as DOS does, and a program
  *   can end inside (INT 21h 4Ch), which dossim_run_program and spawnvp catch.
  *
- * dossim_reset() puts all of it back to a machine with an empty vector table. */
+ * dossim_reset() puts all of it back to a machine with an empty vector table, and the
+ * variables of the modules built over it (add_simdos_module) back as a load leaves them. */
 #ifndef QR_DOSSIM_H
 #define QR_DOSSIM_H
 #include <stddef.h>
@@ -32,7 +33,8 @@
 #define DOSSIM_DATASEG 0x1000                /* the program's segment: code, data and stack */
 #define DOSSIM_MOUSE   MK_FP(0xC800, 0x0040) /* entry of the simulated INT 33h driver */
 
-/* Forgets everything: memory and vector table zero, no driver, no runs, keys or entries. */
+/* Forgets everything: memory and vector table zero, no driver, no runs, keys or entries, the
+ * modules' variables as at load. */
 void dossim_reset(void);
 
 /* --- Memory and vectors --- */

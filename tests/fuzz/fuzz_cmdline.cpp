@@ -119,19 +119,6 @@ int model_vector(const std::string &text, uint8_t occupied)
     return usable && !owned ? (int)value : -1;
 }
 
-// The launcher's variables as at load.
-void reset_launcher(void)
-{
-    memset(&control, 0, sizeof control);
-    control_started = 0;
-    control_stack = nullptr;
-    control_stacksegment = control_stackpointer = 0;
-    old_stacksegment = old_stackpointer = 0;
-    oldcontrolvector = 0;
-    memset(inifile, 0, sizeof inifile);
-    mouseaxis0 = mouseaxis1 = 0;
-}
-
 // Raises the interrupt the block names a few times, as a game does.
 void play(int argc, char **argv)
 {
@@ -196,7 +183,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         tail.find_first_of("\r\n") != std::string::npos)
         return 0;
     dossim_reset();
-    reset_launcher();
     if (!(machine & 0x80))
         dossim_mouse_install(0xFFFF);
     for (int i = 0; i < 7; i++) {

@@ -111,6 +111,26 @@ TEST_F(Flow, APlayersSessionGivesTheGameScaledMotionAndButtons)
     EXPECT_EQ(control_started, 0);
 }
 
+// A run leaves the launcher's variables set; the next run must start on them as DOS loads them,
+// whatever the module's variables are (the simulated DOS resets them all).
+TEST_F(Flow, ANewRunStartsOnTheVariablesAsLoaded)
+{
+    add_file("SW.CFG", "[Controls]\nMouseAnalogScale0 = 7\nMouseAnalogScale1 = 9\n");
+    dossim_mouse_install(0xFFFF);
+    game_requests = 1;
+    ASSERT_EQ(run_main({"-launch", "GAME.COM"}), 0);
+    ASSERT_STREQ(inifile, "SW.CFG");
+    oldcontrolvector = 0x12345678;
+
+    reset_machine();
+
+    EXPECT_EQ(block_bytes(), std::vector<uint8_t>(sizeof control, 0));
+    EXPECT_EQ(std::string(inifile, sizeof inifile), std::string(sizeof inifile, '\0'));
+    EXPECT_EQ(mouseaxis0 | mouseaxis1 | control_started, 0);
+    EXPECT_EQ(control_stackpointer | old_stackpointer | oldcontrolvector, 0u);
+    EXPECT_EQ(outregs.x.ax | inregs.x.ax, 0);
+}
+
 TEST_F(Flow, RequestsOtherThanGetInputChangeNothing)
 {
     dossim_mouse_install(0xFFFF);

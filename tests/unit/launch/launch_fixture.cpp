@@ -24,20 +24,6 @@ void LaunchTest::SetUp()
 void LaunchTest::reset_machine()
 {
     dossim_reset();
-    memset(&control, 0, sizeof control);
-    control_started = 0;
-    control_stack = nullptr;
-    control_stacksegment = 0;
-    control_stackpointer = 0;
-    old_stacksegment = 0;
-    old_stackpointer = 0;
-    oldcontrolvector = 0;
-    memset(inifile, 0, sizeof inifile);
-    mouseaxis0 = mouseaxis1 = 0;
-    wheel_mask = wheel_held = 0;
-    wheel_pending = 0;
-    memset(&inregs, 0, sizeof inregs);
-    memset(&outregs, 0, sizeof outregs);
     args({});
 }
 

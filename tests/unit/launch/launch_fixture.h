@@ -18,7 +18,8 @@ class LaunchTest : public ::testing::Test
     void SetUp() override;
     void TearDown() override;
 
-    // A fresh simulated DOS, and the module's variables as at load: what a new run starts on.
+    // A fresh simulated DOS, which puts the module's variables as at load: what a new run
+    // starts on.
     void reset_machine();
     // Makes the launcher's command line QUILLRUN.COM followed by `words`.
     void args(const std::vector<std::string> &words);
