@@ -2,8 +2,6 @@
 // driver and sampling it.
 #include "launch_fixture.h"
 
-#include <ctype.h>
-
 namespace
 {
 
@@ -60,14 +58,8 @@ class Mapping : public LaunchTest
   protected:
     int32_t map(const std::string &controls, const std::string &keys)
     {
-        add_file("DUKE3D.CFG", "[Controls]\n" + controls + "\n[KeyDefinitions]\n" + keys);
-        dossim_mouse_install(0xFFFF);
-        testing::internal::CaptureStdout();
-        FindCFG();
-        ResetCONTROL();
-        int32_t status = InitializeDevice();
-        out = testing::internal::GetCapturedStdout();
-        return status;
+        return start_device("DUKE3D.CFG",
+                            "[Controls]\n" + controls + "\n[KeyDefinitions]\n" + keys);
     }
 };
 
@@ -212,12 +204,7 @@ TEST_F(LaunchTest, TranslateTakesAnyLengthOfName)
 
 TEST_F(Mapping, NoConfigurationFileGivesDefaultsSilently)
 {
-    dossim_mouse_install(0xFFFF);
-    testing::internal::CaptureStdout();
-    FindCFG();
-    ResetCONTROL();
-    EXPECT_EQ(InitializeDevice(), 0);
-    out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(start_device("", ""), 0);
     EXPECT_EQ(out, "Mouse has been initialized\n");
     EXPECT_EQ(mouseaxis0, 256);
     EXPECT_EQ(mouseaxis1, 256);
@@ -226,65 +213,6 @@ TEST_F(Mapping, NoConfigurationFileGivesDefaultsSilently)
         EXPECT_EQ(control.buttonmap[b][1], 63);
     }
 }
-
-// The real files that players' machines hold, with what the reading rules give for them.
-struct RealFile {
-    const char *file;
-    const char *as;
-    uint8_t buttons[3][2];
-    int32_t scale0, scale1;
-};
-
-class RealConfigurations : public Mapping, public ::testing::WithParamInterface<RealFile>
-{
-};
-
-TEST_P(RealConfigurations, MapAsThePlayersGameReadsThem)
-{
-    const RealFile &f = GetParam();
-    if (!have_real_fixtures())
-        GTEST_SKIP() << no_real_fixtures();
-    add_file(f.as, read_file(real_fixture(std::string("real-cfg/") + f.file)));
-    ASSERT_GT(read_file(f.as).size(), 100u) << "fixture " << f.file;
-    dossim_mouse_install(0xFFFF);
-    testing::internal::CaptureStdout();
-    FindCFG();
-    ResetCONTROL();
-    EXPECT_EQ(InitializeDevice(), 0);
-    out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out, std::string("Configuration File: ") + f.as + "\nMouse has been initialized\n");
-    for (int b = 0; b < 3; b++) {
-        EXPECT_EQ(control.buttonmap[b][0], f.buttons[b][0]) << f.file << " button " << b;
-        EXPECT_EQ(control.buttonmap[b][1], f.buttons[b][1]) << f.file << " clicked " << b;
-    }
-    EXPECT_EQ(mouseaxis0, f.scale0);
-    EXPECT_EQ(mouseaxis1, f.scale1);
-    // The scales as the game meets them: in the axes of its first request.
-    dossim_mouse_motion(3, -2);
-    GetDeviceInput();
-    EXPECT_EQ(control.axes[0], 3 * f.scale0);
-    EXPECT_EQ(control.axes[1], -2 * f.scale1);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Fixtures, RealConfigurations,
-    ::testing::Values(
-        RealFile{"duke3d-dos-setup.cfg", "DUKE3D.CFG", {{5, 63}, {4, 6}, {0, 63}}, 256, 256},
-        RealFile{"duke3d-lf-blank-first-line.cfg", "DUKE3D.CFG", {{5, 63}, {9, 6}, {0, 63}}, 0, 0},
-        RealFile{"duke3d-56-keys.cfg", "DUKE3D.CFG", {{5, 63}, {4, 6}, {0, 63}}, 256, 256},
-        RealFile{
-            "duke3d-port-controls-first.cfg", "DUKE3D.CFG", {{5, 63}, {4, 63}, {0, 63}}, 256, 256},
-        RealFile{
-            "duke3d-port-unknwn-keys.cfg", "DUKE3D.CFG", {{5, 63}, {4, 63}, {0, 63}}, 256, 256},
-        RealFile{"duke3d-port-18-keys.cfg", "DUKE3D.CFG", {{63, 63}, {63, 63}, {63, 63}}, 256, 256},
-        RealFile{"blood-dos-setup.cfg", "BLOOD.CFG", {{13, 63}, {0, 12}, {14, 63}}, 256, 256},
-        RealFile{"sw-port-broken-header.cfg", "SW.CFG", {{5, 63}, {6, 63}, {63, 63}}, 256, -256}),
-    [](const testing::TestParamInfo<RealFile> &info) {
-        std::string name = info.param.file;
-        for (char &c : name)
-            c = isalnum((unsigned char)c) ? c : '_';
-        return name;
-    });
 
 // --- Mouse detection ---
 

@@ -61,6 +61,19 @@ void LaunchTest::add_file(const std::string &name, const std::string &text, uint
     dossim_add_entry(name.c_str(), attrib);
 }
 
+int32_t LaunchTest::start_device(const std::string &name, const std::string &text)
+{
+    if (!name.empty())
+        add_file(name, text);
+    dossim_mouse_install(0xFFFF);
+    testing::internal::CaptureStdout();
+    FindCFG();
+    ResetCONTROL();
+    int32_t status = InitializeDevice();
+    out = testing::internal::GetCapturedStdout();
+    return status;
+}
+
 std::vector<uint8_t> LaunchTest::block_bytes(void)
 {
     std::vector<uint8_t> bytes(sizeof control);

@@ -27,6 +27,10 @@ class LaunchTest : public ::testing::Test
     int run_main(const std::vector<std::string> &words);
     // Writes a real file into the current directory and lists it for _dos_findfirst.
     void add_file(const std::string &name, const std::string &text, uint8_t attrib = 0);
+    // The start-up's device part with a mouse present, on a current directory that holds `name`
+    // with `text` (nothing when `name` is empty): FindCFG, ResetCONTROL, InitializeDevice.
+    // Returns InitializeDevice's result; the output is in `out`.
+    int32_t start_device(const std::string &name, const std::string &text);
     // The control block as the game sees it: its 116 bytes.
     static std::vector<uint8_t> block_bytes(void);
 

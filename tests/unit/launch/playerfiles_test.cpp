@@ -1,9 +1,11 @@
-// Configuration files as players have them, made from a real DUKE3D.CFG written by the game's
-// SETUP: line ends of either kind, no line end after the last line, tabs, long comment blocks,
-// a [KeyDefinitions] section of 200 keys, sections and keys given twice, a file of 1 MB.  The
-// launcher's start-up must map each one as the file says.
+// Configuration files as players have them: the real files of players' machines, and variants
+// made from a real DUKE3D.CFG written by the game's SETUP: line ends of either kind, no line end
+// after the last line, tabs, long comment blocks, a [KeyDefinitions] section of 200 keys,
+// sections and keys given twice, a file of 1 MB.  The launcher's start-up must map each one as
+// the file says, as the player's game reads it.
 #include "launch_fixture.h"
 
+#include <ctype.h>
 #include <string.h>
 
 #include <string>
@@ -96,18 +98,46 @@ struct Mapping {
 const Mapping kReal = {{5, 4, 0, 63, 6, 63}, 512, -256};
 
 struct PlayerFile {
-    const char *name;
+    std::string name;
     std::string text;
     Mapping want;
+    const char *as = "DUKE3D.CFG"; // its name in the game's folder
 };
 
-// The variants, each made from the real file.
+// The real files, with what the reading rules give for them.
+void add_real_files(std::vector<PlayerFile> &files)
+{
+    struct Real {
+        const char *file, *as;
+        Mapping want;
+    };
+    const Real reals[] = {
+        {"duke3d-dos-setup.cfg", "DUKE3D.CFG", {{5, 4, 0, 63, 6, 63}, 256, 256}},
+        {"duke3d-lf-blank-first-line.cfg", "DUKE3D.CFG", {{5, 9, 0, 63, 6, 63}, 0, 0}},
+        {"duke3d-56-keys.cfg", "DUKE3D.CFG", {{5, 4, 0, 63, 6, 63}, 256, 256}},
+        {"duke3d-port-controls-first.cfg", "DUKE3D.CFG", {{5, 4, 0, 63, 63, 63}, 256, 256}},
+        {"duke3d-port-unknwn-keys.cfg", "DUKE3D.CFG", {{5, 4, 0, 63, 63, 63}, 256, 256}},
+        {"duke3d-port-18-keys.cfg", "DUKE3D.CFG", {{63, 63, 63, 63, 63, 63}, 256, 256}},
+        {"blood-dos-setup.cfg", "BLOOD.CFG", {{13, 0, 14, 63, 12, 63}, 256, 256}},
+        {"sw-port-broken-header.cfg", "SW.CFG", {{5, 6, 63, 63, 63, 63}, 256, -256}},
+    };
+    for (const Real &r : reals) {
+        std::string name = r.file;
+        for (char &c : name)
+            c = isalnum((unsigned char)c) ? c : '_';
+        files.push_back(
+            {name, read_file(real_fixture(std::string("real-cfg/") + r.file)), r.want, r.as});
+    }
+}
+
+// The real files, and the variants, each made from the real DUKE3D.CFG.
 std::vector<PlayerFile> player_files(void)
 {
     std::vector<PlayerFile> files;
     std::vector<Section> real = real_file();
     if (find(real, "[Controls]") == nullptr || find(real, "[KeyDefinitions]") == nullptr)
         return files; // the fixture could not be read: FixtureIsRead reports it
+    add_real_files(files);
     files.push_back({"CrLfAsWritten", render(real, "\r\n", true), kReal});
     files.push_back({"Lf", render(real, "\n", true), kReal});
 
@@ -206,16 +236,10 @@ class PlayerFiles : public LaunchTest, public ::testing::WithParamInterface<Play
 TEST_P(PlayerFiles, StartUpMapsThemAsTheFileSays)
 {
     const PlayerFile &f = GetParam();
-    add_file("DUKE3D.CFG", f.text);
-    dossim_mouse_install(0xFFFF);
-    testing::internal::CaptureStdout();
-    FindCFG();
-    ResetCONTROL();
-    int32_t status = InitializeDevice();
-    out = testing::internal::GetCapturedStdout();
-
-    ASSERT_EQ(status, 0) << out;
-    EXPECT_STREQ(inifile, "DUKE3D.CFG");
+    ASSERT_GT(f.text.size(), 100u) << "fixture " << f.name;
+    ASSERT_EQ(start_device(f.as, f.text), 0) << out;
+    EXPECT_EQ(out, std::string("Configuration File: ") + f.as + "\nMouse has been initialized\n");
+    EXPECT_STREQ(inifile, f.as);
     for (int i = 0; i < 6; i++)
         EXPECT_EQ(control.buttonmap[i % 3][i / 3], f.want.codes[i]) << "button key " << i;
     EXPECT_EQ(mouseaxis0, f.want.scale0);
@@ -224,13 +248,18 @@ TEST_P(PlayerFiles, StartUpMapsThemAsTheFileSays)
     std::vector<uint8_t> b = block_bytes();
     for (size_t i = 32 + 6; i < 96; i++)
         EXPECT_EQ(b[i], 0x7F) << "buttonmap byte " << i - 32;
+    // The scales as the game meets them: in the axes of its first request.
+    dossim_mouse_motion(3, -2);
+    GetDeviceInput();
+    EXPECT_EQ(control.axes[0], 3 * f.want.scale0);
+    EXPECT_EQ(control.axes[1], -2 * f.want.scale1);
 }
 
 // Without the players' files there are no variants: FixtureIsRead says so.
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PlayerFiles);
 INSTANTIATE_TEST_SUITE_P(Variants, PlayerFiles, ::testing::ValuesIn(player_files()),
                          [](const testing::TestParamInfo<PlayerFile> &info) {
-                             return std::string(info.param.name);
+                             return info.param.name;
                          });
 
 TEST(PlayerFileVariants, FixtureIsRead)
@@ -248,7 +277,7 @@ TEST(PlayerFileVariants, AreWhatTheySay)
     std::vector<PlayerFile> files = player_files();
     auto text = [&](const char *name) {
         for (const PlayerFile &f : files)
-            if (strcmp(f.name, name) == 0)
+            if (f.name == name)
                 return f.text;
         return std::string();
     };
