@@ -4,6 +4,11 @@
 #include <dos.h>
 #include <stdint.h>
 
+/* The command tail in a PSP, at offset 80h: a count byte, then the text and the CR that ends it
+ * in TAIL_BYTES bytes, so a tail holds at most TAIL_MAX characters. */
+#define TAIL_BYTES 127
+#define TAIL_MAX   126
+
 /* Raises INT 21h with *r (DS = ES = our segment); returns AX, or -1 with `_doserrno` and
  * `errno` set from DOS's error code when DOS reports carry. */
 int32_t dos_int21(union REGS *r);

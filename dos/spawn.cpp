@@ -5,8 +5,6 @@
 #include <string.h>
 #include "rt.h"
 
-/* The command tail holds a length byte, at most 126 characters and a CR. */
-#define TAIL_MAX 126
 /* Longest path that a PATH directory and the name may make together, with the NUL. */
 #define PATH_MAX 128
 

@@ -13,10 +13,8 @@ extern void (*__init_array_end[])(void);
 void dos_start(void) __attribute__((noreturn));
 }
 
-/* DOS gives at most 127 bytes of command tail after its length byte. */
-#define TAIL_MAX 127
 /* Words of a full tail, split at single blanks, plus argv[0] and the null entry. */
-#define ARGV_MAX (TAIL_MAX / 2 + 3)
+#define ARGV_MAX (TAIL_BYTES / 2 + 3)
 #define NAME_MAX 128
 
 /* Offset of the program's path that DOS 3 and later store after the environment strings, or
@@ -45,13 +43,14 @@ static void copy_program_name(char *name, uint16_t size)
     name[len] = 0;
 }
 
-/* Copies the PSP command tail into tail (TAIL_MAX + 1 bytes), NUL-terminated. */
+/* Copies the PSP command tail into tail (TAIL_BYTES + 1 bytes), NUL-terminated; all TAIL_BYTES
+ * when the count byte claims more. */
 static void copy_tail(char *tail)
 {
     uint16_t psp = dos_psp();
     uint16_t len = peekb(psp, 0x80);
-    if (len > TAIL_MAX)
-        len = TAIL_MAX;
+    if (len > TAIL_BYTES)
+        len = TAIL_BYTES;
     far_copy(tail, psp, 0x81, len);
     tail[len] = 0;
     char *cr = strchr(tail, '\r');
@@ -81,7 +80,7 @@ static int split_tail(char *tail, char **argv)
 }
 
 /* Fills argv from the program's path (copied into name, NAME_MAX bytes) and its command tail
- * (copied into tail, TAIL_MAX + 1 bytes); returns argc.  Out of line under a plain name, so
+ * (copied into tail, TAIL_BYTES + 1 bytes); returns argc.  Out of line under a plain name, so
  * that a program's transient part can take it: it runs once, before main. */
 extern "C" __attribute__((noinline)) int dos_build_argv(char *name, char *tail, char **argv)
 {
@@ -94,7 +93,7 @@ extern "C" __attribute__((noinline)) int dos_build_argv(char *name, char *tail, 
 void dos_start(void)
 {
     /* On the main stack, not in BSS: they live as long as main does. */
-    char tail[TAIL_MAX + 1];
+    char tail[TAIL_BYTES + 1];
     char name[NAME_MAX];
     char *argv[ARGV_MAX];
 

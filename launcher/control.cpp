@@ -69,18 +69,6 @@ int32_t EmptyVECTOR(uint16_t n)
     return peekb(seg, off) == 0xCF;
 }
 
-/* Value 0 to 15 of a hexadecimal digit, or -1 for any other character. */
-static int16_t hexdigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return (int16_t)(c - '0');
-    if (c >= 'a' && c <= 'f')
-        return (int16_t)(c - 'a' + 10);
-    if (c >= 'A' && c <= 'F')
-        return (int16_t)(c - 'A' + 10);
-    return -1;
-}
-
 /* Why vector n may not be taken whoever holds it, or null when it may: above 0xFF, the
  * processor's, the BIOS's or DOS's (0x00-0x2F), a BIOS data pointer (the video BIOS rewrites
  * 0x43 on every mode switch), the mouse driver's 0x33, which the handler itself calls, or a
@@ -104,15 +92,18 @@ static const char *reserved_vector(uint16_t n)
  * held at 0x100 once it is above 0xFF however many digits follow. */
 static int32_t parse_vector(const char *text, uint16_t *value)
 {
-    if (text[0] != '0' || text[1] != 'x' || text[2] == '\0')
+    const char *digits = text + 2;
+    size_t n;
+    long number;
+
+    if (text[0] != '0' || text[1] != 'x')
         return 0;
-    *value = 0;
-    for (const char *p = text + 2; *p != '\0'; p++) {
-        int16_t d = hexdigit(*p);
-        if (d < 0)
-            return 0;
-        *value = *value > 0xFF ? 0x100 : (uint16_t)(*value * 16 + d);
-    }
+    n = strspn(digits, "0123456789abcdefABCDEF");
+    if (n == 0 || digits[n] != '\0')
+        return 0;
+    /* Digits only, so strtol reads them all; too many for a long give its maximum. */
+    number = strtol(digits, NULL, 16);
+    *value = number > 0xFF ? 0x100 : (uint16_t)number;
     return 1;
 }
 

@@ -17,24 +17,11 @@
 #include <stdlib.h>
 #include <string.h>
 #include "ini/ini.h"
+#include "../escaped.h"
 
 #define MAXFIELDS 6
 
 static char buffer[1024];
-
-/* Prints the `n` bytes at `p` between angle brackets, escaped. */
-static void print_escaped(const char *p, int n)
-{
-    putchar('<');
-    for (int i = 0; i < n; i++) {
-        unsigned char c = (unsigned char)p[i];
-        if (c < 0x20 || c >= 0x7F || c == '<' || c == '>' || c == '\\')
-            printf("\\x%02x", c);
-        else
-            putchar(c);
-    }
-    puts(">");
-}
 
 /* Prints a read's length and the text it left in `buffer`. */
 static void print_result(const char *what, int16_t n)

@@ -15,27 +15,13 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include "../escaped.h"
 
 extern "C" {
 void test_isr(void);
 int int86_checked(int intno, union REGS *in, union REGS *out);
 extern char __heap_start[], __heap_end[];
 extern char __image_paragraphs[];
-}
-
-/* Writes bytes [p, p+n) with every byte outside the printable ASCII set (and '<', '>', '\')
- * as \xNN, between angle brackets. */
-static void print_escaped(const char *p, int n)
-{
-    putchar('<');
-    for (int i = 0; i < n; i++) {
-        unsigned char c = (unsigned char)p[i];
-        if (c < 0x20 || c >= 0x7F || c == '<' || c == '>' || c == '\\')
-            printf("\\x%02x", c);
-        else
-            putchar(c);
-    }
-    puts(">");
 }
 
 /* ---- start-up ----------------------------------------------------------------------------- */
