@@ -1,7 +1,8 @@
 /* The handler's cost per input request, on the built QUILLRUN.COM under the emulator: the
  * instructions executed in the launcher's own code (the played mouse driver's are not), split by
  * routine, and the deepest use of the private stack; with a driver without the wheel and with one
- * whose notches come as presses (keys prefixed "wheel_").  Prints "key value" lines for
+ * whose notches come as presses (keys prefixed "wheel_"); given the floor reference's .COM and
+ * ELF, its handler too (keys prefixed "floor_").  Prints "key value" lines for
  * bench/run_bench.py. */
 #include "machine.h"
 
@@ -87,13 +88,25 @@ static bool measure(const char *prefix, uint8_t wheel)
     return true;
 }
 
-int main(void)
+/* Loads the program com_path with the symbols of elf_path; false after a message. */
+static bool load(const char *com_path, const char *elf_path)
 {
     std::string error;
-    if (!emu_open(QR_QUILLRUN_COM, QR_QUILLRUN_ELF, &error)) {
+    if (!emu_open(com_path, elf_path, &error)) {
         fprintf(stderr, "%s\n", error.c_str());
-        return 1;
+        return false;
     }
+    return true;
+}
+
+int main(int argc, char **argv)
+{
+    if (argc != 1 && argc != 3) {
+        fprintf(stderr, "usage: handler_cost [FLOOR.COM FLOOR.elf]\n");
+        return 2;
+    }
+    if (!load(QR_QUILLRUN_COM, QR_QUILLRUN_ELF))
+        return 1;
     printf("requests %d\n", REQUESTS);
     if (!measure("", 0) || !measure("wheel_", 3))
         return 1;
@@ -103,5 +116,11 @@ int main(void)
     printf("own_instructions_other_command %u\n", idle.own_instructions);
     printf("private_stack_size %d\n", PRIVATE_STACK_TOP);
     printf("com_size %u\n", emu_image_size());
+    /* The floor reference's handler, the same requests in the same run. */
+    if (argc == 3) {
+        emu_close();
+        if (!load(argv[1], argv[2]) || !measure("floor_", 0))
+            return 1;
+    }
     return 0;
 }

@@ -1,18 +1,23 @@
 /*
- * CONTROL_ISR: the software-interrupt routine that the game raises for input.
+ * CONTROL_ISR: the software-interrupt routine that the game raises for input, and the
+ * sampling of the mouse for it.
  *
  * The game calls with its own registers and stack in any state.  On its stack we use only the
- * 6-byte interrupt frame and the 30-byte register save; everything else runs on the private
- * stack.  The compiled C++ we call is 32-bit code in a 16-bit segment: it needs DS = ES = SS,
- * DF clear and a stack pointer whose high half is zero, so the handler establishes all four and
- * puts the caller's full ESP back afterwards.  FS and GS are never touched on this path.
+ * 6-byte interrupt frame and the 30-byte register save, which also gives back whatever a
+ * careless mouse driver changes; the driver itself runs on the private stack.  Every access
+ * to our own variables goes through CS (tiny model: CS is our data segment), so DS and ES
+ * keep the caller's values, and no instruction here depends on DF.  FS and GS are never
+ * touched.
+ *
+ * For a request (command 1) the mouse is sampled as GetDeviceInput describes it: INT 33h
+ * function 0Bh, both counts times their scales into axes[0] and axes[1], then function 3 for
+ * the button byte into buttonstate, and with a wheel its notches as presses (WHEEL_Step).
+ * Only AX goes to the driver; only the registers that each function answers are read back.
  */
+#include "launcher/launch.h"
+
     .code16
     .text
-
-    /* Offset of `command` within the control block; launch.h asserts the layout. */
-    .set CONTROL_COMMAND, 102
-    .set CONTROL_GETINPUT, 1
 
     .globl CONTROL_ISR
     .type CONTROL_ISR, @function
@@ -27,25 +32,39 @@ CONTROL_ISR:
     pushl %edi
     pushw %bp
 
-    /* Tiny model: our data segment is our code segment.  Going through AX (already saved)
-     * keeps the caller's stack free of a push/pop pair. */
-    movw %cs, %ax
-    movw %ax, %ds
-    movw %ax, %es
+    cmpw $CONTROL_GETINPUT, %cs:control + CONTROL_OFS_COMMAND
+    jne 9f
 
-    movw %ss, old_stacksegment
-    movl %esp, old_stackpointer
-    movw control_stacksegment, %ss
-    movl control_stackpointer, %esp     /* in the shadow of the SS load: never split */
+    movw %ss, %cs:old_stacksegment
+    movl %esp, %cs:old_stackpointer
+    movw %cs:control_stacksegment, %ss
+    movl %cs:control_stackpointer, %esp /* in the shadow of the SS load: never split */
+    /* The caller's save holds BP only: the high half of EBP, which a careless driver may
+     * change, waits on the private stack.  The driver meets DF clear, as it met it behind
+     * the C library's int86. */
+    pushl %ebp
     cld
 
-    cmpw $CONTROL_GETINPUT, control + CONTROL_COMMAND
-    jne 1f
-    calll GetDeviceInput
-1:
-    movw old_stacksegment, %ss
-    movl old_stackpointer, %esp         /* in the shadow of the SS load: never split */
+    movw $0x0B, %ax
+    int $0x33
+    movswl %cx, %eax
+    imull %cs:mouseaxis0, %eax          /* the low 32 bits of the product, as in C */
+    movl %eax, %cs:control + CONTROL_OFS_AXES
+    movswl %dx, %eax
+    imull %cs:mouseaxis1, %eax
+    movl %eax, %cs:control + CONTROL_OFS_AXES + 4
 
+    movw $3, %ax
+    int $0x33
+    movzbl %bl, %eax                    /* BL alone: BH is no button */
+    cmpb $0, %cs:wheel_mask
+    jne 5f
+4:  movl %eax, %cs:control + CONTROL_OFS_BUTTONSTATE
+
+    popl %ebp
+    movw %cs:old_stacksegment, %ss
+    movl %cs:old_stackpointer, %esp     /* in the shadow of the SS load: never split */
+9:
     popw %bp
     popl %edi
     popl %esi
@@ -56,5 +75,35 @@ CONTROL_ISR:
     popl %ebx
     popl %eax
     iret
+
+    /* The wheel (WHEEL_Step): BH, its notches since the last request, joins the notches still
+     * to press, held within the backlog; unless the last request pressed a wheel button, the
+     * next notch is pressed now.  The press goes into buttonstate's second byte (AH) where its
+     * row is mapped. */
+5:  movsbw %bh, %cx
+    addw %cs:wheel_pending, %cx
+    cmpw $WHEEL_BACKLOG, %cx
+    jle 1f
+    movw $WHEEL_BACKLOG, %cx
+1:  cmpw $-WHEEL_BACKLOG, %cx
+    jge 2f
+    movw $-WHEEL_BACKLOG, %cx
+2:  xorb %dl, %dl
+    cmpb $0, %cs:wheel_held
+    jne 3f
+    testw %cx, %cx
+    jz 3f
+    jg 6f
+    movb $WHEEL_UP, %dl
+    incw %cx
+    jmp 3f
+6:  movb $WHEEL_DOWN, %dl
+    decw %cx
+3:  movw %cx, %cs:wheel_pending
+    movb %dl, %cs:wheel_held
+    andb %cs:wheel_mask, %dl
+    movb %dl, %ah
+    jmp 4b
     .size CONTROL_ISR, . - CONTROL_ISR
+
     .section .note.GNU-stack, "", @progbits

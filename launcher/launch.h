@@ -142,8 +142,10 @@ int32_t InitializeDevice(void);
 /* Ends the use of the mouse; the driver is left as it is. */
 void ShutdownDevice(void);
 
-/* Writes the scaled motion since the last call and the button byte into `control`; the
- * handler's path: no DOS call, no output, no allocation. */
+/* Writes the scaled motion since the last call and the button byte (with a wheel, its presses)
+ * into `control`; the handler's path: no DOS call, no output, no allocation.  On DOS the
+ * handler (control_isr.S) samples the mouse in its own instructions, step for step as here,
+ * and the emulator tests hold it to the same cases as the unit tests hold this. */
 void GetDeviceInput(void);
 
 /* Position of `gamefunc` among the keys of the configuration's KeyDefinitions section when it

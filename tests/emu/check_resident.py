@@ -53,8 +53,8 @@ BOUNDARIES = ("dos_release_transient", "dos_exec")
 # Each case pretends that these symbols are transient and expects the check to name each of
 # them; together they cover every kind of path the check follows.
 SELF_TEST_CASES = [
-    # reached only through the handler, whose address SetupCONTROL takes
-    (["GetDeviceInput", "int86"], "the handler's path"),
+    # used only by the handler, whose address SetupCONTROL takes: the scale and the wheel
+    (["mouseaxis1", "wheel_pending"], "the handler's path"),
     (["CONTROL_ISR"], "a routine on an interrupt vector"),
     # EXEC itself, and the PATH search that follows a first EXEC that found nothing
     (["dos_exec", "strlen", "peekb"], "spawnvp after the release"),

@@ -300,7 +300,10 @@ bool emu_open(const char *com_path, const char *elf_path, std::string *error)
     /* Beyond the resident part the memory is the game's while the handler runs: the transient
      * part was given back before the game started.  INT 3 all over it stops any run that
      * strays there. */
-    resident_end = emu_symbol("__resident_paragraphs") * 16;
+    /* A program without a transient part (the floor reference) keeps its whole image. */
+    const char *kept =
+        find_symbol("__resident_paragraphs") ? "__resident_paragraphs" : "__image_paragraphs";
+    resident_end = emu_symbol(kept) * 16;
     std::vector<uint8_t> released(0x10000 - resident_end, 0xCC);
     uc_mem_write(uc, image_linear(resident_end), released.data(), released.size());
     uint8_t iret = 0xCF;
@@ -382,24 +385,35 @@ void emu_setup_control(uint16_t intnum, int32_t scale0, int32_t scale1)
     mem_write16(0x33 * 4 + 2, DRIVER_SEGMENT);
     emu_write32("control_started", 1);
 
-    /* The handler's path writes only these: the sampled fields, the driver's register blocks
-     * (of the input only AX), the saved stack and the interrupt number inside int86. */
+    /* The handler's path writes only these: the sampled fields, the saved stack and the
+     * wheel's state. */
     writable.clear();
     uint32_t control = emu_symbol("control");
     allow_write(control + BLOCK_AXES, 8);
     allow_write(control + BLOCK_BUTTONSTATE, 4);
-    allow_write(emu_symbol("inregs"), 2);
-    allow_write(emu_symbol("outregs"), emu_symbol_size("outregs"));
     allow_write(emu_symbol("old_stacksegment"), 2);
     allow_write(emu_symbol("old_stackpointer"), 4);
-    allow_write(emu_symbol("int86_vector"), 1);
-    allow_write(emu_symbol("wheel_held"), 1);
-    allow_write(emu_symbol("wheel_pending"), 2);
+    if (find_symbol("wheel_mask") != nullptr) {
+        allow_write(emu_symbol("wheel_held"), 1);
+        allow_write(emu_symbol("wheel_pending"), 2);
+    }
     emu_set_wheel(0);
+}
+
+void emu_close(void)
+{
+    uc_close(uc);
+    uc = nullptr;
+    symbols.clear();
+    functions.clear();
+    writable.clear();
 }
 
 void emu_set_wheel(uint8_t mask)
 {
+    /* A launcher without a wheel (the floor reference) is always as without one. */
+    if (mask == 0 && find_symbol("wheel_mask") == nullptr)
+        return;
     uint8_t rows[4] = {0x7F, 0x7F, 0x7F, 0x7F};
     if (mask & 1) {
         rows[0] = 51;

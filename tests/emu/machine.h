@@ -85,8 +85,13 @@ struct RequestReport {
     bool interrupts_enabled;        /* IF was seen set in the launcher's code */
 };
 
-/* Loads the .COM image at LOAD_SEGMENT:0100 and its ELF's symbols; false with a reason. */
+/* Loads the .COM image at LOAD_SEGMENT:0100 and its ELF's symbols; false with a reason.  Any
+ * program that names its block, scales, handler and stack variables as the launcher does can
+ * be loaded (the benchmark's floor reference, too). */
 bool emu_open(const char *com_path, const char *elf_path, std::string *error);
+
+/* Forgets the loaded program, so that emu_open may load another one. */
+void emu_close(void);
 
 /* Offset of a symbol of the launcher within its segment; aborts the test run when absent. */
 uint32_t emu_symbol(const char *name);
