@@ -12,7 +12,8 @@
  * For a request (command 1) the mouse is sampled as GetDeviceInput describes it: INT 33h
  * function 0Bh, both counts times their scales into axes[0] and axes[1], then function 3 for
  * the button byte into buttonstate, and with a wheel its notches as presses (WHEEL_Step).
- * Only AX goes to the driver; only the registers that each function answers are read back.
+ * Only AX is set for the driver (neither function takes anything else; the other registers
+ * hold whatever the game left there), and only the registers each function answers are read.
  */
 #include "launcher/launch.h"
 
