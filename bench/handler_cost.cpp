@@ -26,24 +26,6 @@ static void set_command(uint16_t command)
     emu_write_block(block);
 }
 
-/* A game's registers at its input poll: arbitrary values, a stack in its own segment. */
-static CpuState game_state(std::mt19937 &rng)
-{
-    CpuState s;
-    s.eax = rng();
-    s.ebx = rng();
-    s.ecx = rng();
-    s.edx = rng();
-    s.esi = rng();
-    s.edi = rng();
-    s.ebp = rng();
-    s.esp = (rng() & 0xFFFF0000u) | 0x7FFE;
-    s.eflags = 0x0202 | (rng() & 0x0CD5);
-    s.ds = s.es = s.fs = s.gs = (uint16_t)rng();
-    s.ss = CALLER_SS_FIRST;
-    return s;
-}
-
 /* The wheel's count in BH for one request, as a player turns it: mostly still, now and then a
  * notch or a few either way. */
 static uint8_t wheel_count(std::mt19937 &rng)
@@ -67,7 +49,7 @@ static bool measure(const char *prefix, uint8_t wheel)
         uint8_t bh = wheel ? wheel_count(rng) : (uint8_t)rng();
         DriverScript driver = {(int16_t)(rng() % 41 - 20), (int16_t)(rng() % 41 - 20),
                                (uint16_t)(bh << 8 | (rng() & 7)), false, 0};
-        RequestReport r = emu_request(game_state(rng), driver);
+        RequestReport r = emu_request(random_caller(rng), driver);
         if (!r.returned) {
             fprintf(stderr, "%srequest %d: %s\n", prefix, i, r.error.c_str());
             return false;
@@ -112,7 +94,7 @@ int main(int argc, char **argv)
         return 1;
     std::mt19937 rng(2);
     set_command(0);
-    RequestReport idle = emu_request(game_state(rng), {0, 0, 0, false, 0});
+    RequestReport idle = emu_request(random_caller(rng), {0, 0, 0, false, 0});
     printf("own_instructions_other_command %u\n", idle.own_instructions);
     printf("private_stack_size %d\n", PRIVATE_STACK_TOP);
     printf("com_size %u\n", emu_image_size());

@@ -17,9 +17,6 @@ namespace
 const uint16_t VECTOR = 0x60;
 const uint32_t FLAG_IF = 0x200;
 const uint32_t FLAG_DF = 0x400;
-/* The flags a game may have set when it raises the interrupt: the arithmetic ones, DF and IF
- * (TF would trap into the game's debugger). */
-const uint32_t CALLER_FLAGS = 0x0CD5 | FLAG_IF;
 
 /* Loads QUILLRUN.COM once for the whole run and puts it in its state before the game starts,
  * with a driver that has no wheel (wheel 0) or one whose directions `wheel` are mapped. */
@@ -36,27 +33,6 @@ void open_machine(int32_t scale0 = 256, int32_t scale1 = 256, uint8_t wheel = 0)
     }
     emu_setup_control(VECTOR, scale0, scale1);
     emu_set_wheel(wheel);
-}
-
-/* A caller's registers: everything random, the stack segment clear of the launcher. */
-CpuState random_state(std::mt19937 &rng)
-{
-    CpuState s;
-    s.eax = rng();
-    s.ebx = rng();
-    s.ecx = rng();
-    s.edx = rng();
-    s.esi = rng();
-    s.edi = rng();
-    s.ebp = rng();
-    s.esp = (rng() & 0xFFFF0000u) | (rng() & 0xFFFE);
-    s.eflags = 0x0002 | (rng() & CALLER_FLAGS);
-    s.ds = (uint16_t)rng();
-    s.es = (uint16_t)rng();
-    s.fs = (uint16_t)rng();
-    s.gs = (uint16_t)rng();
-    s.ss = (uint16_t)(CALLER_SS_FIRST + rng() % (CALLER_SS_LAST - CALLER_SS_FIRST + 1));
-    return s;
 }
 
 /* A fixed, plain caller: even SP in the middle of its segment, flags as a C program has them. */
@@ -128,7 +104,7 @@ TEST(Handler, GivesEveryRegisterBackInFullWidth)
         /* The second half with a wheel: random counts in BH, the notches piling up. */
         if (i == STATES / 2)
             emu_set_wheel(W_BOTH);
-        CpuState before = random_state(rng);
+        CpuState before = random_caller(rng);
         /* Mostly input requests; a sloppy driver on every other one. */
         uint16_t command = i % 4 == 3 ? OTHER_COMMANDS[rng() % 6] : 1;
         set_command(command);
@@ -289,7 +265,7 @@ TEST(Handler, WritesOnlyTheSampledFieldsAndItsOwnVariables)
         emu_write_block(before);
         DriverScript driver = {(int16_t)rng(), (int16_t)rng(), (uint16_t)rng(), i % 4 < 2,
                                (uint32_t)rng()};
-        RequestReport r = emu_request(random_state(rng), driver);
+        RequestReport r = emu_request(random_caller(rng), driver);
         ASSERT_TRUE(r.returned) << r.error;
         uint8_t after[BLOCK_SIZE];
         emu_read_block(after);
@@ -315,7 +291,7 @@ TEST(Handler, StaysWithinItsPrivateStack)
         set_command(1);
         DriverScript driver = {(int16_t)rng(), (int16_t)rng(), (uint16_t)rng(), i % 2 == 1,
                                (uint32_t)rng()};
-        RequestReport r = emu_request(random_state(rng), driver);
+        RequestReport r = emu_request(random_caller(rng), driver);
         ASSERT_TRUE(r.returned) << r.error;
         EXPECT_FALSE(r.private_stack_top_written) << "the top 8 bytes of the block were written";
         deepest = std::max(deepest, r.private_stack_used);
@@ -340,7 +316,7 @@ TEST_P(HandlerWheel, MakesEachNotchAPressOfOneRequest)
     for (size_t i = 0; i < c.presses.size(); i++) {
         set_command(1);
         uint16_t bx = (uint16_t)((uint8_t)c.notches[i] << 8 | 0x05);
-        RequestReport r = emu_request(random_state(rng), {1, -1, bx, i % 2 == 1, (uint32_t)i});
+        RequestReport r = emu_request(random_caller(rng), {1, -1, bx, i % 2 == 1, (uint32_t)i});
         ASSERT_TRUE(r.returned) << r.error;
         uint8_t block[BLOCK_SIZE];
         emu_read_block(block);

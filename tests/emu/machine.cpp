@@ -537,3 +537,24 @@ RequestReport emu_request(const CpuState &state, const DriverScript &driver)
     report = nullptr;
     return result;
 }
+
+CpuState random_caller(std::mt19937 &rng)
+{
+    const uint32_t flags = 0x0ED5; /* CF PF AF ZF SF IF DF OF */
+    CpuState s;
+    s.eax = rng();
+    s.ebx = rng();
+    s.ecx = rng();
+    s.edx = rng();
+    s.esi = rng();
+    s.edi = rng();
+    s.ebp = rng();
+    s.esp = (rng() & 0xFFFF0000u) | (rng() & 0xFFFE);
+    s.eflags = 0x0002 | (rng() & flags);
+    s.ds = (uint16_t)rng();
+    s.es = (uint16_t)rng();
+    s.fs = (uint16_t)rng();
+    s.gs = (uint16_t)rng();
+    s.ss = (uint16_t)(CALLER_SS_FIRST + rng() % (CALLER_SS_LAST - CALLER_SS_FIRST + 1));
+    return s;
+}

@@ -11,6 +11,7 @@
 
 #include <stdint.h>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -122,5 +123,10 @@ void emu_write32(const char *symbol, uint32_t value);
 /* Runs one request: the caller, with its registers from state, raises `intnum` (as the block
  * holds it) and the driver answers from script. */
 RequestReport emu_request(const CpuState &state, const DriverScript &script);
+
+/* A game's registers as it raises the interrupt, drawn from `rng`: every register random, SP
+ * even, the flags a game may have set (the arithmetic ones, DF and IF; TF would trap into the
+ * game's debugger), the stack segment one of the caller's. */
+CpuState random_caller(std::mt19937 &rng);
 
 #endif
