@@ -182,6 +182,7 @@ void dossim_reset(void)
     keys.clear();
     key_next = 0;
     directory.clear();
+    dossim_findfirst_system = false;
     heap_budget = -1;
     dossim_int21_log.clear();
     break_at = criterr_at = 0;
@@ -522,8 +523,12 @@ void dossim_add_entry(const char *name, uint8_t attrib)
     directory.push_back(e);
 }
 
+bool dossim_findfirst_system;
+
 unsigned _dos_findfirst(const char *name, unsigned attrib, struct find_t *f)
 {
+    if (dossim_findfirst_system && (attrib & _A_HIDDEN))
+        attrib |= _A_SYSTEM;
     if (int21(std::string("findfirst ") + name, true)) {
         _doserrno = 83;
         return 83;

@@ -34,7 +34,9 @@ void FindCFG(void)
 {
     struct find_t record;
     for (uint16_t i = 0; i < sizeof cfgnames / sizeof cfgnames[0]; i++) {
-        if (_dos_findfirst(cfgnames[i], _A_HIDDEN, &record) == 0) {
+        /* DOSBox-X's find-first returns system files for the hidden bit as well; DOS does
+         * not, and neither does the launcher. */
+        if (_dos_findfirst(cfgnames[i], _A_HIDDEN, &record) == 0 && !(record.attrib & _A_SYSTEM)) {
             printf("Configuration File: %s\n", record.name);
             strncpy(inifile, cfgnames[i], sizeof inifile - 1);
             return;

@@ -108,6 +108,9 @@ extern int dossim_getch_calls;
 
 /* Adds an entry to the current directory as _dos_findfirst sees it (name as DOS stores it). */
 void dossim_add_entry(const char *name, uint8_t attrib);
+/* Whether find-first with the hidden bit also returns system files, as DOSBox-X's does
+ * (MS-DOS and DOSBox 0.74 return them only for the system bit); false after a reset. */
+extern bool dossim_findfirst_system;
 
 /* Lets n more allocations succeed, then fails every one; a negative n never fails. */
 void dossim_heap_fail_after(int n);

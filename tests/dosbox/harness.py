@@ -15,6 +15,13 @@ DOSBox's own exit status says nothing about the programs, and its shell does not
 %ERRORLEVEL%; `run_program` records a program's exit code exactly with a ladder of
 IF ERRORLEVEL lines that writes the number into a file.
 
+Two DOS implementations run the same tests: DOSBox 0.74 (Debian's `dosbox`) and DOSBox-X
+(js-dos's WebAssembly build in the npm package `emulators`, headless under Node through
+node/dosboxx.js); QR_DOS chooses ("dosbox", the default, or "dosboxx").  Under DOSBox-X the
+output of a program goes into its file through TOFILE.COM, resident for the session, instead
+of the shell's redirection, and a session that crashes the emulator is run again, a bounded
+number of times.
+
 Environment (set by CTest through add_dosbox_test): DOS_BIN_DIR (the built DOS programs),
 QR_SOURCE_DIR (the source tree), QR_FIXTURES_DIR (the players' files, which a clone may not
 have: a test that needs one is skipped without it).  QR_KEEP_SCRATCH=1 keeps every scratch
@@ -30,14 +37,34 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import uuid
 
 DEFAULT_TIME_LIMIT = 60
 # The batch file on C: that holds the run's commands.
 BATCH_NAME = "QRRUN.BAT"
 
+DOSBOX, DOSBOX_X = "dosbox", "dosboxx"
+# DOSBox-X's known crash, a WebAssembly trap when a program ends with a redirected file open,
+# came in about 1 of 10 sessions with redirections; TOFILE avoids that pattern, and a session
+# that crashes all the same runs again.  Six attempts give up on a session with that rate once
+# in a million, a suite of a few dozen sessions far less than once in a thousand.
+DOSBOX_X_ATTEMPTS = 6
+# node/dosboxx.js's exit status when the emulator crashed.
+DOSBOX_X_CRASHED = 3
+# The C: file that replaces the shell's redirection under DOSBox-X.
+TOFILE = "TOFILE.COM"
+
+
+def emulator():
+    """The DOS the runs use: DOSBOX (0.74) or DOSBOX_X, from QR_DOS."""
+    name = os.environ.get("QR_DOS", DOSBOX)
+    if name not in (DOSBOX, DOSBOX_X):
+        raise DosBoxError("QR_DOS must be %s or %s, not %r" % (DOSBOX, DOSBOX_X, name))
+    return name
+
 
 class DosBoxError(Exception):
-    """DOSBox did not finish in time or could not be started."""
+    """DOSBox did not finish in time, could not be started, or kept crashing."""
 
 
 def _env_dir(name, fallback):
@@ -212,6 +239,19 @@ def floppy_image(entries, free_bytes=None):
     return bytes(image)
 
 
+def _report_retry(name, attempt, message):
+    """Says on stderr, and in the file QR_RETRY_LOG names when it is set, that DOSBox-X
+    crashed in attempt `attempt` of run `name`."""
+    first = next((l for l in message.splitlines() if "crashed" in l), message.strip()[:200])
+    line = "%s: DOSBox-X crashed in attempt %d of %d: %s" % (name, attempt, DOSBOX_X_ATTEMPTS,
+                                                               first)
+    sys.stderr.write(line + "\n")
+    log = os.environ.get("QR_RETRY_LOG")
+    if log:
+        with open(log, "a") as f:
+            f.write(line + "\n")
+
+
 class DosRun:
     """One DOSBox session over a scratch folder mounted as C:."""
 
@@ -224,9 +264,14 @@ class DosRun:
         os.mkdir(self.drive_c)
         os.mkdir(self.home)
         self.commands = []
-        self.mounts = []
+        self.floppies = []
         self.config = {"cpu": {"cycles": "max"}, "mixer": {"nosound": "true"}}
         self.log = ""
+        self.emulator = emulator()
+        # Sessions that DOSBox-X crashed before this one ran through.
+        self.retries = 0
+        if self.emulator == DOSBOX_X:
+            self.put_file(TOFILE, dos_bin(TOFILE))
 
     # --- building the run -------------------------------------------------------------
 
@@ -257,10 +302,10 @@ class DosRun:
     def put_floppy(self, drive, entries, free_bytes=None):
         """Makes a floppy image (see floppy_image) and mounts it as drive (A or B) before
         the commands run."""
-        image = os.path.join(self.scratch, "drive_%s.img" % drive.lower())
-        with open(image, "wb") as f:
+        image = "drive_%s.img" % drive.lower()
+        with open(os.path.join(self.scratch, image), "wb") as f:
             f.write(floppy_image(entries, free_bytes))
-        self.mounts.append('imgmount %s "%s" -t floppy' % (drive.lower(), image))
+        self.floppies.append((drive.lower(), image))
 
     def set_config(self, section, key, value):
         """Sets one DOSBox configuration entry, e.g. ("dos", "xms", "false")."""
@@ -273,16 +318,32 @@ class DosRun:
     def run_program(self, command_line, stdout=None, exit_code=None):
         """Appends a program run; its standard output goes into the C: file stdout and its
         exit code (decimal) into the C: file exit_code when they are given."""
-        line = command_line
-        if stdout:
-            line += " > " + stdout
-        self.commands.append(line)
+        capture = stdout and self.emulator == DOSBOX_X
+        if capture:
+            self.commands.append("C:\\%s %s" % (TOFILE, stdout))
+        self.commands.append(command_line + (" > " + stdout if stdout and not capture else ""))
         if exit_code:
             self.commands.extend(errorlevel_ladder(exit_code))
+        if capture:
+            self.commands.append("C:\\%s -" % TOFILE)
 
     # --- running ----------------------------------------------------------------------
 
-    def _write_config(self):
+    def harness_files(self):
+        """The names of the files that the harness itself puts into C:'s root."""
+        return {BATCH_NAME} | ({TOFILE} if self.emulator == DOSBOX_X else set())
+
+    def _empty_folders(self):
+        """The C: folders without a file below them, as DOS paths, parents first."""
+        folders = []
+        for parent, dirs, files in os.walk(self.drive_c):
+            if not dirs and not files:
+                folders.append("C:\\" + os.path.relpath(parent, self.drive_c).replace("/", "\\"))
+        return sorted(folders)
+
+    def _write_config(self, root, ending, first=()):
+        """Writes dosbox.conf and the batch file; root is the scratch folder as the emulator
+        sees it, ending the autoexec's last line, first the batch file's first commands."""
         path = os.path.join(self.scratch, "dosbox.conf")
         with open(path, "w") as f:
             for section, entries in self.config.items():
@@ -291,24 +352,26 @@ class DosRun:
                     f.write("%s=%s\n" % (key, value))
                 f.write("\n")
             # The autoexec section holds only a few KB: the commands go into a batch file.
-            f.write("[autoexec]\n")
-            f.write('mount c "%s"\n' % self.drive_c)
-            for line in self.mounts:
-                f.write(line + "\n")
+            f.write("[autoexec]\n@echo off\n")
+            f.write('mount c "%s"\n' % os.path.join(root, "c"))
+            for drive, image in self.floppies:
+                f.write('imgmount %s "%s" -t floppy\n' % (drive, os.path.join(root, image)))
             f.write("c:\n")
             f.write("call %s\n" % BATCH_NAME)
-            f.write("exit\n")
+            f.write(ending + "\n")
         with open(self.host_path(BATCH_NAME), "wb") as f:
-            f.write("".join(line + "\r\n" for line in ["@echo off"] + self.commands)
+            f.write("".join(line + "\r\n" for line in ["@echo off", *first] + self.commands)
                     .encode("latin-1"))
         return path
 
     def run(self):
         """Runs DOSBox over the listed commands; raises DosBoxError when it does not end
         within the time limit."""
+        if self.emulator == DOSBOX_X:
+            return self._run_dosbox_x()
         if shutil.which("dosbox") is None:
             raise DosBoxError("dosbox is not installed (scripts/setup.sh installs it)")
-        conf = self._write_config()
+        conf = self._write_config(self.scratch, "exit")
         env = dict(os.environ)
         env.update({"HOME": self.home, "SDL_VIDEODRIVER": "dummy",
                     "SDL_AUDIODRIVER": "dummy"})
@@ -322,6 +385,46 @@ class DosRun:
                               % (self.time_limit, self.scratch, self.log))
         self.log = proc.stdout.decode("latin-1")
         return self
+
+    def _run_dosbox_x(self):
+        """run() for DOSBox-X: node/dosboxx.js runs the session and leaves what C: holds in
+        the scratch folder's "result"; a crashed session leaves nothing and runs again."""
+        node_dir = os.path.join(source_dir(), "tests", "dosbox", "node")
+        if shutil.which("node") is None:
+            raise DosBoxError("node is not installed (scripts/setup.sh installs it)")
+        if not os.path.isdir(os.path.join(node_dir, "node_modules", "emulators")):
+            raise DosBoxError("the npm package emulators is not installed in %s "
+                              "(scripts/setup.sh installs it)" % node_dir)
+        marker = "QR-END-" + uuid.uuid4().hex
+        # Its file system holds files only: the empty folders are made first.  TOFILE goes in
+        # before everything else, below every INT 21h hook that a test installs.
+        self._write_config("", "echo " + marker,
+                           ["MD %s > NUL" % folder for folder in self._empty_folders()]
+                           + ["C:\\%s -install" % TOFILE])
+        result = os.path.join(self.scratch, "result")
+        for attempt in range(1, DOSBOX_X_ATTEMPTS + 1):
+            shutil.rmtree(result, ignore_errors=True)
+            try:
+                proc = subprocess.run(["node", os.path.join(node_dir, "dosboxx.js"),
+                                       self.scratch, marker], cwd=self.scratch,
+                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                      timeout=self.time_limit)
+            except subprocess.TimeoutExpired as e:
+                self.log = (e.stderr or b"").decode("latin-1")
+                raise DosBoxError("DOSBox-X did not finish within %d s; scratch kept in %s\n%s"
+                                  % (self.time_limit, self.keep(), self.log))
+            self.log = (proc.stdout + proc.stderr).decode("latin-1")
+            if proc.returncode == 0:
+                shutil.rmtree(self.drive_c)
+                os.rename(result, self.drive_c)
+                return self
+            if proc.returncode != DOSBOX_X_CRASHED:
+                raise DosBoxError("DOSBox-X could not run (status %d); scratch kept in %s\n%s"
+                                  % (proc.returncode, self.keep(), self.log))
+            self.retries += 1
+            _report_retry(self.name, attempt, proc.stderr.decode("latin-1"))
+        raise DosBoxError("DOSBox-X crashed in all %d attempts; scratch kept in %s\n%s"
+                          % (DOSBOX_X_ATTEMPTS, self.keep(), self.log))
 
     # --- reading the results ----------------------------------------------------------
 

@@ -272,7 +272,7 @@ class SameFiles(unittest.TestCase):
     def test_nothing_is_left_beside_the_files(self):
         expect = {n.upper() for n in FILES} | {"INIRUN.COM", "SCRIPT.TXT", "FAULTS.TXT",
                                                "OUT.TXT", "FAULTS.OUT", "NEW.INI",
-                                               harness.BATCH_NAME}
+                                               *RUN.harness_files()}
         self.assertEqual({n.upper() for n in os.listdir(RUN.drive_c)}, expect)
 
 

@@ -8,8 +8,12 @@ import unittest
 
 import launchrun
 
-# GO.BAT forwards what it is given, as a player's batch file forwards %1 ...
-GO_BAT = "@ECHO OFF\r\nECHO GO.BAT ran with %1 %2 %3 %4\r\nGAME.COM %1 %2 %3 %4\r\n"
+# GO.BAT forwards what it is given, as a player's batch file forwards %1 ...  It notes its
+# arguments in a file of its own, after the game (DOSBox 0.74's shell gives the console back
+# to the rest of a batch file after a redirection): the output of a batch file's shell is
+# not the launcher's under DOSBox-X, whose tests take only programs' output.
+GO_BAT = ("@ECHO OFF\r\nGAME.COM %1 %2 %3 %4\r\n"
+          "ECHO GO.BAT ran with %1 %2 %3 %4>>C:\\OUT\\GO.TXT\r\n")
 
 # Vectors refused whatever the machine holds, and why; 67h is DOSBox's EMS and 61h is owned
 # by HOGVECT, so both are in use.
@@ -47,7 +51,8 @@ class PlayersWorlds(launchrun.SessionTest, unittest.TestCase):
     def test_a_batch_file_runs_through_comspec_with_the_games_arguments(self):
         out = self.outcome("batch")
         address = out.game.args[-1] if out.game.args else None
-        self.assertIn("GO.BAT ran with x y -control %s" % address, out.text)
+        self.assertEqual(self.session.run.text("OUT\\GO.TXT"),
+                         "GO.BAT ran with x y -control %s\n" % address)
         self.assertEqual(out.game.args[:3], ["x", "y", "-control"])
         self.assertGamePassed(out, "GO.BAT")
         self.assertVectorsRestored(out)
@@ -56,7 +61,7 @@ class PlayersWorlds(launchrun.SessionTest, unittest.TestCase):
         out = self.outcome("nocomspc")
         self.assertIn("ERROR: GO.BAT is a batch file", out.text)
         self.assertIn("COMSPEC", out.text)
-        self.assertNotIn("GO.BAT ran", out.text)
+        self.assertEqual(self.session.run.text("OUT\\GO.TXT").count("GO.BAT ran"), 1)
         self.assertGameNotRun(out)
         self.assertVectorsRestored(out)
 

@@ -189,6 +189,14 @@ class TextStreams(unittest.TestCase):
         self.assertIn("rewind eof before=1 after=0 same=1", text)
 
 
+# Deleting a missing file fails with DOS error 2 (file not found) in DOSBox 0.74 and with 5
+# (access denied, errno EACCES) in DOSBox-X.
+REMOVE_MISSING_ERRNO = {harness.DOSBOX: 2, harness.DOSBOX_X: 5}[harness.emulator()]
+# Find-first with the hidden bit also returns system files in DOSBox-X; DOSBox 0.74, like
+# MS-DOS, returns them only for the system bit.
+HIDDEN_FINDS_SYSTEM = harness.emulator() == harness.DOSBOX_X
+
+
 class Files(unittest.TestCase):
     def test_open_rename_remove_and_their_errors(self):
         self.assertEqual(RUN.text("FILES.TXT").splitlines(), [
@@ -200,7 +208,7 @@ class Files(unittest.TestCase):
             "rename onto existing=-1 errno=5",
             "remove=0",
             "rename=0",
-            "remove missing=-1 errno=2",
+            "remove missing=-1 errno=%d" % REMOVE_MISSING_ERRNO,
             "read-only write=-1 error=1"])
         self.assertEqual(RUN.read("F1.TMP"), b"new")
         self.assertIsNone(RUN.find("F2.TMP"))
@@ -281,7 +289,12 @@ class DosServices(unittest.TestCase):
         self.assertRegex(found["HIDDEN.CFG"], r"^rc=0 name=HIDDEN.CFG attrib=02 size=1 ")
         self.assertRegex(found["NORMAL.CFG"], r"^rc=0 name=NORMAL.CFG attrib=20 size=700 ")
         self.assertRegex(found["RDONLY.CFG"], r"^rc=0 name=RDONLY.CFG attrib=01 ")
-        for name in ("SYSTEM.CFG", "HIDSYS.CFG", "DIR.CFG", "MISSING.CFG"):
+        for name in ("SYSTEM.CFG", "HIDSYS.CFG"):
+            if HIDDEN_FINDS_SYSTEM:
+                self.assertRegex(found[name], r"^rc=0 name=%s attrib=0[46] " % name)
+            else:
+                self.assertRegex(found[name], r"^rc=(2|18) dta", name)
+        for name in ("DIR.CFG", "MISSING.CFG"):
             self.assertRegex(found[name], r"^rc=(2|18) dta", name)
 
     def test_findfirst_on_a_host_folder(self):

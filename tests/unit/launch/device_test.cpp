@@ -26,12 +26,17 @@ TEST_P(FindConfiguration, TakesTheFirstGameFileOfTheCurrentDirectory)
 {
     for (const Entry &e : GetParam().entries)
         dossim_add_entry(e.name, e.attrib);
-    testing::internal::CaptureStdout();
-    FindCFG();
-    out = testing::internal::GetCapturedStdout();
-    std::string found = GetParam().found;
-    EXPECT_STREQ(inifile, found.c_str());
-    EXPECT_EQ(out, found.empty() ? "" : "Configuration File: " + found + "\n");
+    // The same whether find-first with the hidden bit returns system files too or not.
+    for (bool system_too : {false, true}) {
+        dossim_findfirst_system = system_too;
+        inifile[0] = '\0';
+        testing::internal::CaptureStdout();
+        FindCFG();
+        out = testing::internal::GetCapturedStdout();
+        std::string found = GetParam().found;
+        EXPECT_STREQ(inifile, found.c_str()) << "system files found too: " << system_too;
+        EXPECT_EQ(out, found.empty() ? "" : "Configuration File: " + found + "\n");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
