@@ -143,6 +143,34 @@ def memory_figures(build_dir, source_dir):
     return figures
 
 
+def dosbox_x_figures(build_dir, source_dir):
+    """The largest free block GAME.COM sees in DOSBox-X (under Node), started directly and
+    through Quillrun, in one session, and the size of Quillrun's environment block there:
+    {"direct": bytes, "via": bytes, "env_block": bytes}."""
+    os.environ["QR_DOS"] = "dosboxx"
+    try:
+        direct, via, _, walk_via = run_dosbox(build_dir, source_dir)
+    finally:
+        del os.environ["QR_DOS"]
+    psp, blocks, _ = parse_walk(walk_via)
+    env = [b for b in blocks if b[1] == psp["parent"] and b[0] == psp["parent_env"] - 1]
+    return {"direct": largest_seen(direct), "via": largest_seen(via),
+            "env_block": sum((b[2] + 1) * PARAGRAPH for b in env)}
+
+
+def print_dosbox_x(mem):
+    lost = mem["direct"] - mem["via"]
+    print()
+    print("Conventional memory, DOSBox-X, one run                       bytes")
+    for label, value, note in [
+            ("largest free block, GAME.COM started directly", mem["direct"], ""),
+            ("largest free block, GAME.COM through Quillrun", mem["via"], ""),
+            ("lost by the game", lost,
+             "target <= %d: %s" % (TARGET_LOST_BYTES, verdict(lost, TARGET_LOST_BYTES))),
+            ("  Quillrun's environment block, MCB included", mem["env_block"], "")]:
+        print(("  %-52s %8s  %s" % (label, value, note)).rstrip())
+
+
 def verdict(value, target):
     return "met" if value <= target else "MISSED by %d" % (value - target)
 
@@ -226,6 +254,7 @@ def main():
     cost = run_handler_cost(build_dir)
     mem = memory_figures(build_dir, source_dir)
     print_table(build_dir, mem, cost)
+    print_dosbox_x(dosbox_x_figures(build_dir, source_dir))
 
 
 if __name__ == "__main__":
