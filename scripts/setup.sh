@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that the build and the tests need, skipping those already there.
+# Installs the Debian packages that the build and the tests need, and the npm package that runs
+# DOSBox-X, skipping what is already there.
 set -euo pipefail
 
 packages=(cmake make g++ binutils python3 googletest libgtest-dev dosbox libunicorn-dev
@@ -11,14 +12,30 @@ for p in "${packages[@]}"; do
         missing+=("$p")
     fi
 done
-if [ ${#missing[@]} -eq 0 ]; then
-    exit 0
+# DOSBox-X runs under Node: Debian's nodejs and npm, unless a node and an npm are there.
+for tool in nodejs:node npm:npm; do
+    if ! command -v "${tool#*:}" >/dev/null; then
+        missing+=("${tool%%:*}")
+    fi
+done
+if [ ${#missing[@]} -ne 0 ]; then
+    echo "Installing: ${missing[*]}"
+    sudo=""
+    if [ "$(id -u)" -ne 0 ]; then
+        sudo="sudo"
+    fi
+    export DEBIAN_FRONTEND=noninteractive
+    $sudo apt-get update
+    $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 fi
-echo "Installing: ${missing[*]}"
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then
-    sudo="sudo"
+
+# The npm package with DOSBox-X, at the version the committed lock file pins.
+node_dir=$(cd "$(dirname "$0")/../tests/dosbox/node" && pwd)
+want=$(sed -n '/"node_modules\/emulators"/,/}/s/.*"version": "\(.*\)".*/\1/p' \
+       "$node_dir/package-lock.json")
+have=$(sed -n 's/^  "version": "\(.*\)".*/\1/p' \
+       "$node_dir/node_modules/emulators/package.json" 2>/dev/null || true)
+if [ "$have" != "$want" ]; then
+    echo "Installing the npm package emulators $want"
+    (cd "$node_dir" && npm ci --no-audit --no-fund --loglevel=error)
 fi
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update
-$sudo apt-get install -y --no-install-recommends "${missing[@]}"

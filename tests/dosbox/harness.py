@@ -243,6 +243,7 @@ def _report_retry(name, attempt, message):
     """Says on stderr, and in the file QR_RETRY_LOG names when it is set, that DOSBox-X
     crashed in attempt `attempt` of run `name`."""
     first = next((l for l in message.splitlines() if "crashed" in l), message.strip()[:200])
+    first = first.replace("DOSBox-X crashed: ", "")
     line = "%s: DOSBox-X crashed in attempt %d of %d: %s" % (name, attempt, DOSBOX_X_ATTEMPTS,
                                                                first)
     sys.stderr.write(line + "\n")
