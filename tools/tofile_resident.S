@@ -71,17 +71,11 @@ control:
     lret $2
 4:  pushw %bx
     pushw %cx
-    pushw %ax                    /* the request, in AL */
-    movb $0x51, %ah              /* BX = the caller's PSP */
-    pushfw
-    lcallw *%cs:tofile_previous
-    popw %ax
-    pushw %bx
-    pushw %ax
+    callw get_psp
+    pushw %bx                    /* the caller's PSP */
     movw %cs:tofile_psp, %bx
-    movb $0x50, %ah
-    pushfw
-    lcallw *%cs:tofile_previous
+    callw set_psp
+    pushw %ax                    /* the request, in AL */
     movw %cs:tofile_handle, %bx
     cmpw $0xFFFF, %bx
     je 5f
@@ -108,13 +102,7 @@ control:
     movw %ax, %cs:tofile_handle
 6:  xorw %ax, %ax                /* clears the carry flag */
 7:  popw %bx
-    pushfw                       /* the outcome: carry flag and AX */
-    pushw %ax
-    movb $0x50, %ah              /* the caller's PSP again */
-    pushfw
-    lcallw *%cs:tofile_previous
-    popw %ax
-    popfw
+    callw set_psp
     popw %cx
     popw %bx
     sti
@@ -126,19 +114,34 @@ control:
     .type write_captured, @function
 write_captured:
     pushw %bx
-    movb $0x51, %ah
-    pushfw
-    lcallw *%cs:tofile_previous
+    callw get_psp
     pushw %bx
     movw %cs:tofile_psp, %bx
-    movb $0x50, %ah
-    pushfw
-    lcallw *%cs:tofile_previous
+    callw set_psp
     movw %cs:tofile_handle, %bx
     movb $0x40, %ah
     pushfw
     lcallw *%cs:tofile_previous
     popw %bx
+    callw set_psp
+    popw %bx
+    retw
+    .size write_captured, . - write_captured
+
+/* BX = the current PSP (function 51h); every other register kept. */
+    .type get_psp, @function
+get_psp:
+    pushw %ax
+    movb $0x51, %ah
+    pushfw
+    lcallw *%cs:tofile_previous
+    popw %ax
+    retw
+    .size get_psp, . - get_psp
+
+/* Makes BX the current PSP (function 50h); every register and flag kept. */
+    .type set_psp, @function
+set_psp:
     pushfw
     pushw %ax
     movb $0x50, %ah
@@ -146,9 +149,8 @@ write_captured:
     lcallw *%cs:tofile_previous
     popw %ax
     popfw
-    popw %bx
     retw
-    .size write_captured, . - write_captured
+    .size set_psp, . - set_psp
 
 tofile_previous:
     .long 0
