@@ -239,6 +239,18 @@ def floppy_image(entries, free_bytes=None):
     return bytes(image)
 
 
+def dosbox_x_runner():
+    """The Node script that runs one DOSBox-X session (node/dosboxx.js); raises DosBoxError
+    when Node or the npm package is missing."""
+    node_dir = os.path.join(source_dir(), "tests", "dosbox", "node")
+    if shutil.which("node") is None:
+        raise DosBoxError("node is not installed (scripts/setup.sh installs it)")
+    if not os.path.isdir(os.path.join(node_dir, "node_modules", "emulators")):
+        raise DosBoxError("the npm package emulators is not installed in %s "
+                          "(scripts/setup.sh installs it)" % node_dir)
+    return os.path.join(node_dir, "dosboxx.js")
+
+
 def _report_retry(name, attempt, message):
     """Says on stderr, and in the file QR_RETRY_LOG names when it is set, that DOSBox-X
     crashed in attempt `attempt` of run `name`."""
@@ -390,12 +402,7 @@ class DosRun:
     def _run_dosbox_x(self):
         """run() for DOSBox-X: node/dosboxx.js runs the session and leaves what C: holds in
         the scratch folder's "result"; a crashed session leaves nothing and runs again."""
-        node_dir = os.path.join(source_dir(), "tests", "dosbox", "node")
-        if shutil.which("node") is None:
-            raise DosBoxError("node is not installed (scripts/setup.sh installs it)")
-        if not os.path.isdir(os.path.join(node_dir, "node_modules", "emulators")):
-            raise DosBoxError("the npm package emulators is not installed in %s "
-                              "(scripts/setup.sh installs it)" % node_dir)
+        runner = dosbox_x_runner()
         marker = "QR-END-" + uuid.uuid4().hex
         # Its file system holds files only: the empty folders are made first.  TOFILE goes in
         # before everything else, below every INT 21h hook that a test installs.
@@ -406,8 +413,7 @@ class DosRun:
         for attempt in range(1, DOSBOX_X_ATTEMPTS + 1):
             shutil.rmtree(result, ignore_errors=True)
             try:
-                proc = subprocess.run(["node", os.path.join(node_dir, "dosboxx.js"),
-                                       self.scratch, marker], cwd=self.scratch,
+                proc = subprocess.run(["node", runner, self.scratch, marker], cwd=self.scratch,
                                       stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                       timeout=self.time_limit)
             except subprocess.TimeoutExpired as e:
