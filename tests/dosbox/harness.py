@@ -51,6 +51,10 @@ DOSBOX, DOSBOX_X = "dosbox", "dosboxx"
 DOSBOX_X_ATTEMPTS = 6
 # node/dosboxx.js's exit status when the emulator crashed.
 DOSBOX_X_CRASHED = 3
+# DOSBox-X under Node runs DOS programs up to three times slower than DOSBox 0.74 (the 1 MB
+# configuration files take 30 s on an idle machine, twice that on a busy one): its time limit
+# is the run's times this.
+DOSBOX_X_TIME_FACTOR = 4
 # The C: file that replaces the shell's redirection under DOSBox-X.
 TOFILE = "TOFILE.COM"
 
@@ -415,11 +419,12 @@ class DosRun:
             try:
                 proc = subprocess.run(["node", runner, self.scratch, marker], cwd=self.scratch,
                                       stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                      timeout=self.time_limit)
+                                      timeout=self.time_limit * DOSBOX_X_TIME_FACTOR)
             except subprocess.TimeoutExpired as e:
                 self.log = (e.stderr or b"").decode("latin-1")
                 raise DosBoxError("DOSBox-X did not finish within %d s; scratch kept in %s\n%s"
-                                  % (self.time_limit, self.keep(), self.log))
+                                  % (self.time_limit * DOSBOX_X_TIME_FACTOR, self.keep(),
+                                     self.log))
             self.log = (proc.stdout + proc.stderr).decode("latin-1")
             if proc.returncode == 0:
                 shutil.rmtree(self.drive_c)
