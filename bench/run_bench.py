@@ -3,11 +3,17 @@
 
     bench/run_bench.py [--build-dir DIR]      (scripts/bench.sh builds first, then runs this)
 
-Memory: one DOSBox run starts the stand-in game GAME.COM directly and through QUILLRUN.COM and
-compares the largest free block each one sees; MCBWALK.COM, started the same two ways, lists
-the memory control blocks, which splits what Quillrun keeps into its environment and its
-program block, and the linked ELF splits the program block into PSP, code, data, heap and
-stack, and gives the size of the transient part that is released before the game starts.
+Every figure stands beside the floor it is measured against in the same run: FLOOR.COM
+(bench/floor.S), a minimal launcher in assembly with the same 2048-byte handler stack, the
+same 32-bit scaling and the same line after the game; the ratio says how far Quillrun is
+above it.
+
+Memory: one DOSBox run starts the stand-in game GAME.COM directly, through QUILLRUN.COM and
+through FLOOR.COM, and compares the largest free block each one sees; MCBWALK.COM, started the
+same three ways, lists the memory control blocks, which splits what a launcher keeps into its
+environment and its program block, and the linked ELF splits QUILLRUN's program block into
+PSP, code, data, heap and stack, and gives the size of the transient part that is released
+before the game starts.
 Handler: handler_cost runs QUILLRUN.COM's handler under the unicorn emulator and counts the
 instructions executed in Quillrun's own code per input request (the mouse driver, played by
 the harness, is not counted) and the deepest use of the private stack.
@@ -20,7 +26,7 @@ import struct
 import subprocess
 import sys
 
-TARGET_LOST_BYTES = 12288
+TARGET_LOST_BYTES = 5120
 TARGET_INSTRUCTIONS = 60
 TARGET_WHEEL_INSTRUCTIONS = 75
 TARGET_PRIVATE_STACK = 64
@@ -95,51 +101,73 @@ def largest_seen(text):
     return int(m.group(1))
 
 
+LAUNCHERS = ("QUILLRUN", "FLOOR")
+# How each launcher is told to start a game.
+LAUNCH_PREFIX = {"QUILLRUN": "QUILLRUN -launch ", "FLOOR": "FLOOR "}
+
+
 def run_dosbox(build_dir, source_dir):
-    """One DOSBox session: the game and the walker, each started directly and through
-    Quillrun.  Returns the four outputs."""
+    """One DOSBox session: the game and the walker, each started directly and through each
+    launcher.  Returns {name: output}: "direct" and "walk direct", and for each launcher L
+    "L" and "walk L"."""
     sys.path.insert(0, os.path.join(source_dir, "tests", "dosbox"))
     os.environ["DOS_BIN_DIR"] = os.path.join(build_dir, "dos")
     import harness
 
     run = harness.DosRun("bench")
-    for name in ("QUILLRUN.COM", "GAME.COM", "MCBWALK.COM"):
+    for name in ("GAME.COM", "MCBWALK.COM") + tuple(l + ".COM" for l in LAUNCHERS):
         run.put_file(name, harness.dos_bin(name))
-    run.run_program("GAME -mem", stdout="DIRECT.TXT")
-    run.run_program("QUILLRUN -launch GAME.COM -mem", stdout="VIA.TXT")
-    run.run_program("MCBWALK", stdout="WALKD.TXT")
-    run.run_program("QUILLRUN -launch MCBWALK.COM", stdout="WALKQ.TXT")
+    files = {"direct": ("GAME -mem", "DIRECT.TXT"), "walk direct": ("MCBWALK", "WALKD.TXT")}
+    for i, launcher in enumerate(LAUNCHERS):
+        files[launcher] = (LAUNCH_PREFIX[launcher] + "GAME.COM -mem", "VIA%d.TXT" % i)
+        files["walk " + launcher] = (LAUNCH_PREFIX[launcher] + "MCBWALK.COM", "WALK%d.TXT" % i)
+    for command, output in files.values():
+        run.run_program(command, stdout=output)
     run.run()
-    outputs = [run.text(name) for name in ("DIRECT.TXT", "VIA.TXT", "WALKD.TXT", "WALKQ.TXT")]
+    outputs = {key: run.text(output) for key, (_, output) in files.items()}
     run.cleanup()
     return outputs
 
 
-def memory_figures(build_dir, source_dir):
-    direct, via, walk_direct, walk_via = run_dosbox(build_dir, source_dir)
-    figures = {"direct": largest_seen(direct), "via": largest_seen(via)}
-    psp, blocks, _ = parse_walk(walk_via)
+def launcher_blocks(walk_text):
+    """{"env_block", "program_block", "other_blocks"}: bytes, MCBs included, of the blocks
+    that the walker's parent (the launcher) owns while the walker runs."""
+    psp, blocks, _ = parse_walk(walk_text)
     launcher = psp["parent"]
     own = [b for b in blocks if b[1] == launcher]
-    figures["env_block"] = sum((b[2] + 1) * PARAGRAPH for b in own if b[0] == psp["parent_env"] - 1)
-    figures["program_block"] = sum((b[2] + 1) * PARAGRAPH for b in own if b[0] == launcher - 1)
-    figures["other_blocks"] = sum((b[2] + 1) * PARAGRAPH for b in own
-                                  if b[0] not in (launcher - 1, psp["parent_env"] - 1))
-    figures["walk_lost"] = parse_walk(walk_direct)[2] - parse_walk(walk_via)[2]
+    env = psp["parent_env"] - 1
+    return {"env_block": sum((b[2] + 1) * PARAGRAPH for b in own if b[0] == env),
+            "program_block": sum((b[2] + 1) * PARAGRAPH for b in own if b[0] == launcher - 1),
+            "other_blocks": sum((b[2] + 1) * PARAGRAPH for b in own
+                                if b[0] not in (launcher - 1, env))}
 
+
+def memory_figures(build_dir, source_dir):
+    """{launcher: {figure: bytes}} for each launcher, plus "direct": the free block a game
+    started directly sees, and QUILLRUN's layout from its ELF."""
+    out = run_dosbox(build_dir, source_dir)
+    figures = {"direct": largest_seen(out["direct"])}
+    walk_direct = parse_walk(out["walk direct"])[2]
+    for launcher in LAUNCHERS:
+        f = launcher_blocks(out["walk " + launcher])
+        f["via"] = largest_seen(out[launcher])
+        f["lost"] = figures["direct"] - f["via"]
+        f["walk_lost"] = walk_direct - parse_walk(out["walk " + launcher])[2]
+        figures[launcher] = f
+
+    q = figures["QUILLRUN"]
     sections, symbols = elf_sections_and_symbols(os.path.join(build_dir, "dos", "QUILLRUN.elf"))
-    figures["code"] = sections.get(".text", 0)
-    figures["rodata"] = sections.get(".rodata", 0)
-    figures["data"] = sections.get(".data", 0)
-    figures["bss"] = symbols["__bss_end"] - symbols["__bss_start"]
-    figures["heap"] = symbols["__heap_end"] - symbols["__heap_start"]
-    figures["stack"] = symbols["__stack_top"] - symbols["__heap_end"]
+    q["code"] = sections.get(".text", 0)
+    q["rodata"] = sections.get(".rodata", 0)
+    q["data"] = sections.get(".data", 0)
+    q["bss"] = symbols["__bss_end"] - symbols["__bss_start"]
+    q["heap"] = symbols["__heap_end"] - symbols["__heap_start"]
+    q["stack"] = symbols["__stack_top"] - symbols["__heap_end"]
     # The transient part (start-up code and data, linked above the stack) is given back to DOS
     # before the game starts: the block the game meets is the resident part only.
-    figures["transient"] = sections.get(".transient", 0)
-    figures["image"] = symbols.get("__resident_paragraphs",
-                                   symbols["__image_paragraphs"]) * PARAGRAPH
-    figures["startup_image"] = symbols["__image_paragraphs"] * PARAGRAPH
+    q["transient"] = sections.get(".transient", 0)
+    q["image"] = symbols.get("__resident_paragraphs", symbols["__image_paragraphs"]) * PARAGRAPH
+    q["startup_image"] = symbols["__image_paragraphs"] * PARAGRAPH
     return figures
 
 
@@ -175,51 +203,59 @@ def verdict(value, target):
     return "met" if value <= target else "MISSED by %d" % (value - target)
 
 
+def ratio(value, floor):
+    return "%.2fx" % (value / floor) if floor else "-"
+
+
 def print_table(build_dir, mem, cost):
     rows = []
 
     def row(label, value, note=""):
         rows.append(("  %-52s %8s  %s" % (label, value, note)).rstrip())
 
-    lost = mem["direct"] - mem["via"]
+    def compared(label, value, floor, note=""):
+        rows.append(("  %-44s %8s %8s %7s  %s" % (label, value, floor, ratio(value, floor),
+                                                 note)).rstrip())
+
+    def flush():
+        print("\n".join(rows))
+        rows.clear()
+
+    q, f = mem["QUILLRUN"], mem["FLOOR"]
     print("Quillrun: what a player pays (build %s)" % build_dir)
     print()
-    print("Conventional memory, DOSBox, one run                         bytes")
+    print("Conventional memory, DOSBox, one run                 Quillrun    floor   ratio")
     row("largest free block, GAME.COM started directly", mem["direct"])
-    row("largest free block, GAME.COM through Quillrun", mem["via"])
-    row("lost by the game", lost, "target <= %d: %s" % (TARGET_LOST_BYTES,
-                                                        verdict(lost, TARGET_LOST_BYTES)))
-    row("  Quillrun's environment block, MCB included", mem["env_block"])
-    row("  Quillrun's program block, MCB included", mem["program_block"])
-    if mem["other_blocks"]:
-        row("  other blocks Quillrun owns", mem["other_blocks"])
-    row("  (the same two ways by MCBWALK.COM: lost)", mem["walk_lost"])
-    print("\n".join(rows))
-    rows.clear()
+    compared("largest free block, GAME.COM through it", q["via"], f["via"])
+    compared("lost by the game", q["lost"], f["lost"],
+             "target <= %d: %s" % (TARGET_LOST_BYTES, verdict(q["lost"], TARGET_LOST_BYTES)))
+    compared("  its environment block, MCB included", q["env_block"], f["env_block"])
+    compared("  its program block, MCB included", q["program_block"], f["program_block"])
+    if q["other_blocks"] or f["other_blocks"]:
+        compared("  other blocks it owns", q["other_blocks"], f["other_blocks"])
+    compared("  (the same ways by MCBWALK.COM: lost)", q["walk_lost"], f["walk_lost"])
+    flush()
     print()
     print("Quillrun's program block while the game runs (QUILLRUN.elf)  bytes")
-    padding = mem["program_block"] - PARAGRAPH - PSP_BYTES - mem["code"] - mem["rodata"] - \
-        mem["data"] - mem["bss"] - mem["heap"] - mem["stack"]
+    padding = q["program_block"] - PARAGRAPH - PSP_BYTES - q["code"] - q["rodata"] - \
+        q["data"] - q["bss"] - q["heap"] - q["stack"]
     row("MCB", PARAGRAPH)
     row("PSP", PSP_BYTES)
-    row("resident code (.text)", mem["code"])
-    row("resident data (.rodata %d, .data %d, .bss %d)" % (mem["rodata"], mem["data"],
-                                                            mem["bss"]),
-        mem["rodata"] + mem["data"] + mem["bss"])
-    row("heap (the handler's stack and its block header)", mem["heap"])
-    row("main stack", mem["stack"])
+    row("resident code (.text)", q["code"])
+    row("resident data (.rodata %d, .data %d, .bss %d)" % (q["rodata"], q["data"], q["bss"]),
+        q["rodata"] + q["data"] + q["bss"])
+    row("heap (the handler's stack and its block header)", q["heap"])
+    row("main stack", q["stack"])
     row("alignment to paragraphs", padding)
-    row("total: the resident image, plus its MCB", mem["image"] + PARAGRAPH,
-        "" if mem["image"] + PARAGRAPH == mem["program_block"] else "(MCB chain says %d)"
-        % mem["program_block"])
-    print("\n".join(rows))
-    rows.clear()
+    row("total: the resident image, plus its MCB", q["image"] + PARAGRAPH,
+        "" if q["image"] + PARAGRAPH == q["program_block"] else "(MCB chain says %d)"
+        % q["program_block"])
+    flush()
     print()
     print("Released before the game starts (linked above the stack)     bytes")
-    row("start-up code and read-only data (.transient)", mem["transient"])
-    row("the program block during start-up, plus its MCB", mem["startup_image"] + PARAGRAPH)
-    print("\n".join(rows))
-    rows.clear()
+    row("start-up code and data (.transient)", q["transient"])
+    row("the program block during start-up, plus its MCB", q["startup_image"] + PARAGRAPH)
+    flush()
     print()
     instructions = int(cost["own_instructions_max"])
     high_water = int(cost["private_stack_high_water"])
@@ -237,11 +273,10 @@ def print_table(build_dir, mem, cost):
     row("own instructions with a command other than 1", int(cost["own_instructions_other_command"]))
     row("private stack high-water mark, bytes (of %d)" % cost["private_stack_size"], high_water,
         "target <= %d: %s" % (TARGET_PRIVATE_STACK, verdict(high_water, TARGET_PRIVATE_STACK)))
-    print("\n".join(rows))
-    rows.clear()
+    flush()
     print()
     row("QUILLRUN.COM, bytes", int(cost["com_size"]))
-    print("\n".join(rows))
+    flush()
 
 
 def main():

@@ -26,7 +26,7 @@ function(add_dos_library name)
     target_include_directories(${name} SYSTEM PRIVATE ${DOS_GCC_INCLUDE})
 endfunction()
 
-# add_dos_program(NAME SOURCES src... [LIBRARIES lib...] [HEAP_SIZE bytes]
+# add_dos_program(NAME SOURCES src... [LIBRARIES lib...] [HEAP_SIZE bytes] [STACK_SIZE bytes]
 #                 [TRANSIENT_SCRIPT file])
 # Builds dos/NAME.COM and keeps the linked ELF beside it (dos/NAME.elf) for its symbols.
 # TRANSIENT_SCRIPT names a linker script that gives the program a transient part (see
@@ -34,9 +34,12 @@ endfunction()
 # child runs.  Such a program's ELF keeps its relocations, so that a test can prove that
 # nothing running after that point refers to the released part.
 function(add_dos_program name)
-    cmake_parse_arguments(P "" "HEAP_SIZE;TRANSIENT_SCRIPT" "SOURCES;LIBRARIES" ${ARGN})
+    cmake_parse_arguments(P "" "HEAP_SIZE;STACK_SIZE;TRANSIENT_SCRIPT" "SOURCES;LIBRARIES" ${ARGN})
     if(NOT P_HEAP_SIZE)
         set(P_HEAP_SIZE 4096)
+    endif()
+    if(NOT P_STACK_SIZE)
+        set(P_STACK_SIZE 4096)
     endif()
     set(scripts ${CMAKE_SOURCE_DIR}/dos/com.ld)
     set(script_options -Wl,-T,${CMAKE_SOURCE_DIR}/dos/com.ld)
@@ -58,6 +61,7 @@ function(add_dos_program name)
     target_link_options(${elf} PRIVATE -m16 -nostdlib -static -no-pie -Wl,--nmagic
                         -Wl,--no-warn-rwx-segments -Wl,-z,noexecstack -Wl,--build-id=none
                         -Wl,--gc-sections -Wl,--defsym=__heap_size=${P_HEAP_SIZE}
+                        -Wl,--defsym=__stack_size=${P_STACK_SIZE}
                         ${script_options} -Wl,-Map,${DOS_OUTPUT_DIR}/${name}.map)
     set_target_properties(${elf} PROPERTIES OUTPUT_NAME ${name}.elf
                           RUNTIME_OUTPUT_DIRECTORY ${DOS_OUTPUT_DIR}

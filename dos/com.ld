@@ -1,5 +1,6 @@
 /* Flat .COM image: loaded at offset 0x100 of the PSP segment, code first, then data, BSS,
- * the near heap and the 4096-byte main stack, all inside one 64 KB segment.
+ * the near heap and the main stack, all inside one 64 KB segment.  The heap and the stack are
+ * 4096 bytes each unless __heap_size and __stack_size say otherwise.
  *
  * A program may also have a transient part: code and read-only data used only before its
  * first child runs.  A second script, given to the linker before this one, describes it as
@@ -45,7 +46,8 @@ SECTIONS
     . = . + (DEFINED(__heap_size) ? __heap_size : 4096);
     . = ALIGN(16);
     __heap_end = .;
-    . = . + 4096;
+    . = . + (DEFINED(__stack_size) ? __stack_size : 4096);
+    . = ALIGN(16);
     __stack_top = .;
 
     __transient_size = DEFINED(__transient_start) ? __transient_end - __transient_start : 0;
