@@ -12,8 +12,10 @@ set(DOS_COMMON_FLAGS
     # Resident code costs the game memory and the handler's path runs on every input poll:
     # drop unused code, keep the stack frames 4-byte aligned (the 16-byte default wastes
     # private stack) and spend no instructions on frame pointers.  One section per function
-    # also lets a linker script pick what is released before a child runs.
-    -ffunction-sections -fdata-sections -mpreferred-stack-boundary=2 -fomit-frame-pointer)
+    # also lets a linker script pick what is released before a child runs.  Arrays keep the
+    # alignment of their elements, not that of a cache line.
+    -ffunction-sections -fdata-sections -mpreferred-stack-boundary=2 -fomit-frame-pointer
+    -malign-data=abi)
 set(DOS_CXX_FLAGS -fno-exceptions -fno-rtti -fno-threadsafe-statics -fno-use-cxa-atexit)
 
 # A static library of DOS objects.  Its sources see the DOS platform headers (dos/include)
@@ -27,14 +29,14 @@ function(add_dos_library name)
 endfunction()
 
 # add_dos_program(NAME SOURCES src... [LIBRARIES lib...] [HEAP_SIZE bytes] [STACK_SIZE bytes]
-#                 [TRANSIENT_SCRIPT file])
+#                 [LAYOUT file])
 # Builds dos/NAME.COM and keeps the linked ELF beside it (dos/NAME.elf) for its symbols.
-# TRANSIENT_SCRIPT names a linker script that gives the program a transient part (see
-# dos/com.ld): the code and read-only data it selects are given back to DOS before the first
-# child runs.  Such a program's ELF keeps its relocations, so that a test can prove that
-# nothing running after that point refers to the released part.
+# LAYOUT names the program's own linker script, which gives it a transient part (see
+# dos/com.ld): what it selects is given back to DOS before the first child runs.  Such a
+# program's ELF keeps its relocations, so that a test can prove that nothing running after
+# that point refers to the released part.
 function(add_dos_program name)
-    cmake_parse_arguments(P "" "HEAP_SIZE;STACK_SIZE;TRANSIENT_SCRIPT" "SOURCES;LIBRARIES" ${ARGN})
+    cmake_parse_arguments(P "" "HEAP_SIZE;STACK_SIZE;LAYOUT" "SOURCES;LIBRARIES" ${ARGN})
     if(NOT P_HEAP_SIZE)
         set(P_HEAP_SIZE 4096)
     endif()
@@ -43,8 +45,8 @@ function(add_dos_program name)
     endif()
     set(scripts ${CMAKE_SOURCE_DIR}/dos/com.ld)
     set(script_options -Wl,-T,${CMAKE_SOURCE_DIR}/dos/com.ld)
-    if(P_TRANSIENT_SCRIPT)
-        get_filename_component(transient ${P_TRANSIENT_SCRIPT} ABSOLUTE)
+    if(P_LAYOUT)
+        get_filename_component(transient ${P_LAYOUT} ABSOLUTE)
         # First: where two scripts' patterns match a section, the earlier one takes it.
         list(PREPEND scripts ${transient})
         list(PREPEND script_options -Wl,-T,${transient})

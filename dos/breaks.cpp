@@ -32,7 +32,8 @@ void guard_vector(int intno, farptr_t previous, int status)
     guard_armed = 1;
 }
 
-void unguard_vector(void)
+/* Resident: it runs after the child, when the vector is back. */
+RESIDENT void unguard_vector(void)
 {
     if (!guard_armed)
         return;

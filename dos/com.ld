@@ -2,17 +2,23 @@
  * the near heap and the main stack, all inside one 64 KB segment.  The heap and the stack are
  * 4096 bytes each unless __heap_size and __stack_size say otherwise.
  *
- * A program may also have a transient part: code and read-only data used only before its
- * first child runs.  A second script, given to the linker before this one, describes it as
- * the output section .transient, linked right above the stack and loaded right after .data:
+ * A program may also have a transient part: code and data used only before its first child
+ * runs.  The program's layout, a second script given to the linker before this one, describes
+ * it as the output section .transient, linked right above the stack and loaded right after
+ * .data, and may put zeroed data and a start-up stack above it:
  *
  *     SECTIONS { .transient __stack_top : AT(__transient_load) {
  *         __transient_start = .;  ...input sections...  __transient_end = .;
+ *     }  .transient_bss (NOLOAD) : {
+ *         __transient_bss_start = .;  ...input sections...  __transient_bss_end = .;
+ *         ...the start-up stack...  __transient_top = .;
  *     } }
  *
- * Start-up moves it up to where it was linked, and spawnvp shrinks the memory block to
- * __resident_paragraphs before the child is loaded, so the child gets that memory.  Without
- * such a script the transient part is empty and the layout is the plain one. */
+ * Start-up moves the transient part up to where it was linked, clears its data, starts on the
+ * start-up stack, and spawnvp shrinks the memory block to __resident_paragraphs before the
+ * child is loaded, so the child gets that memory.  What is not described there is resident:
+ * sections .resident.text (functions marked RESIDENT) always are.  Without such a script the
+ * transient part is empty, start-up runs on the main stack and the layout is the plain one. */
 OUTPUT_FORMAT("elf32-i386")
 OUTPUT_ARCH(i386)
 ENTRY(_start)
@@ -22,6 +28,7 @@ SECTIONS
     . = 0x100;
     .text : {
         KEEP(*(.text.entry))
+        *(.resident.text)
         *(.text.startup .text.startup.*)
         *(.text .text.*)
     }
@@ -34,6 +41,9 @@ SECTIONS
         KEEP(*(SORT_BY_INIT_PRIORITY(.init_array.*)))
         KEEP(*(.init_array))
         __init_array_end = .;
+        /* Never empty: a layout with memory regions would place an empty .data at a region's
+         * start, and the location counter with it. */
+        BYTE(0)
     }
     /* The file's last bytes: where the transient part is loaded. */
     __transient_load = .;
@@ -55,11 +65,16 @@ SECTIONS
      * since the two places overlap. */
     __transient_load_last = __transient_load + __transient_size - 1;
     __transient_last = __stack_top + __transient_size - 1;
+    /* The transient part's zeroed data, and where start-up's stack begins. */
+    __transient_zero_start = DEFINED(__transient_bss_start) ? __transient_bss_start : __stack_top;
+    __transient_zero_end = DEFINED(__transient_bss_end) ? __transient_bss_end : __stack_top;
+    __startup_stack_top = DEFINED(__transient_top) ? __transient_top : __stack_top;
     /* What stays while a child runs (PSP to stack), and what start-up needs and keeps. */
     __resident_paragraphs = (__stack_top + 15) / 16;
-    __image_paragraphs = (__stack_top + __transient_size + 15) / 16;
+    __image_paragraphs = (MAX(__stack_top + __transient_size, __startup_stack_top) + 15) / 16;
     /DISCARD/ : { *(.eh_frame*) *(.comment) *(.note*) *(.fini_array*) }
 }
-/* The stack pointer starts at __stack_top with its high half zero, so the top must stay below
- * 64 KB rather than reach it; the transient part must fit below 64 KB as well. */
-ASSERT(__stack_top + __transient_size < 0x10000, "program does not fit in one 64 KB segment")
+/* The stack pointers start at __stack_top and __startup_stack_top with their high half zero, so
+ * the tops must stay below 64 KB rather than reach it; the transient part must fit as well. */
+ASSERT(MAX(__stack_top + __transient_size, __startup_stack_top) < 0x10000,
+       "program does not fit in one 64 KB segment")

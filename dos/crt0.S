@@ -4,8 +4,8 @@
  * DOS enters a .COM with CS = DS = ES = SS = the PSP segment, all free memory allocated to the
  * program and SP near the top of whatever it got.  Before any compiled code runs we make sure
  * the image fits in that memory, move its transient part (if any) into place, move onto our own
- * stack with a known full ESP, clear BSS and give every paragraph beyond the image back to
- * DOS, so that a child program can be loaded.
+ * start-up stack with a known full ESP, clear BSS (the transient part's too) and give every
+ * paragraph beyond the image back to DOS, so that a child program can be loaded.
  * This entry stays short on purpose: resident tools keep a prefix of the image, and what
  * follows it should be theirs.
  */
@@ -33,22 +33,8 @@ _start:
     rep movsb
     cld
     sti
+    jmp started
 
-    movl $__stack_top, %esp
-    movw $__bss_start, %di
-    movw $__bss_end, %cx
-    subw %di, %cx
-    xorb %al, %al
-    rep stosb
-
-    /* ES = PSP: keep exactly the image (PSP, code, data, BSS, heap, stack, transient part). */
-    movw $__image_paragraphs, %bx
-    movb $0x4a, %ah
-    int $0x21
-    calll dos_start
-
-    /* Out of the entry section, which resident tools keep. */
-    .text
 no_memory:
     movw $no_memory_text, %dx
     movb $0x09, %ah
@@ -58,5 +44,30 @@ no_memory:
 
 no_memory_text:
     .ascii "Not enough memory\r\n$"
+
+    /* Out of the entry section, which resident tools keep and a program with a transient part
+     * keeps while its child runs: the rest runs once, from where the transient part now lies,
+     * and is released with it. */
+    .text
+started:
+    /* The start-up stack: the main stack, or one above the transient part, which is
+     * released with it. */
+    movl $__startup_stack_top, %esp
+    movw $__bss_start, %di
+    movw $__bss_end, %cx
+    subw %di, %cx
+    xorb %al, %al
+    rep stosb
+    movw $__transient_zero_start, %di
+    movw $__transient_zero_end, %cx
+    subw %di, %cx
+    rep stosb
+
+    /* ES = PSP: keep exactly the image (PSP, code, data, BSS, heap, stack, transient part,
+     * start-up stack). */
+    movw $__image_paragraphs, %bx
+    movb $0x4a, %ah
+    int $0x21
+    calll dos_start
 
     .section .note.GNU-stack, "", @progbits

@@ -17,7 +17,7 @@ static farptr_t int21_es_bx(uint16_t ax)
 }
 
 /* INT 21h function ax that takes a far pointer in DS:DX.  DS is kept. */
-static void int21_ds_dx(uint16_t ax, farptr_t p)
+RESIDENT static void int21_ds_dx(uint16_t ax, farptr_t p)
 {
     asm volatile("pushw %%ds\n\t"
                  "movw %%bx, %%ds\n\t"
@@ -33,7 +33,8 @@ farptr_t getvect(int intno)
     return int21_es_bx((uint16_t)(0x3500 | (intno & 0xFF)));
 }
 
-void setvect(int intno, farptr_t vector)
+/* Resident: the vector goes back after the child has run. */
+RESIDENT void setvect(int intno, farptr_t vector)
 {
     int21_ds_dx((uint16_t)(0x2500 | (intno & 0xFF)), vector);
 }

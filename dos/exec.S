@@ -1,5 +1,6 @@
 /*
- * dos_exec: INT 21h 4B00h, load and run a child program.
+ * dos_exec: INT 21h 4B00h, load and run a child program; and the move onto the resident stack
+ * before it.  Both are resident: they run while and after the child runs.
  *
  * Some DOS versions return from EXEC with every register destroyed, SS:SP included, so the
  * stack is found again through CS (tiny model: the variables below share the code segment),
@@ -39,6 +40,20 @@ dos_exec:
     popl %ebp
     retl
     .size dos_exec, . - dos_exec
+
+/*
+ * dos_run_resident(fn): calls fn on the resident stack, whose top is __stack_top, and never
+ * returns.  The stack it was called on may lie in the transient part, which fn gives back.
+ */
+    .globl dos_run_resident
+    .type dos_run_resident, @function
+dos_run_resident:
+    movl 4(%esp), %eax
+    movl $__stack_top, %esp
+    calll *%eax
+1:  hlt
+    jmp 1b
+    .size dos_run_resident, . - dos_run_resident
 
     .bss
 exec_esp:

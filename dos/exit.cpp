@@ -6,7 +6,7 @@
 
 /* INT 21h 4Ch with the low 8 bits of status as the exit code. */
 static void terminate(int status) __attribute__((noreturn));
-static void terminate(int status)
+RESIDENT static void terminate(int status)
 {
     asm volatile("int $0x21" : : "a"(0x4C00 | (status & 0xFF)));
     __builtin_unreachable();
@@ -16,6 +16,11 @@ static void terminate(int status)
 void exit(int status)
 {
     streams_flush_all();
+    terminate(status);
+}
+
+RESIDENT void _exit(int status)
+{
     terminate(status);
 }
 

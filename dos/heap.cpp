@@ -1,5 +1,6 @@
 /* The near heap: first fit over [__heap_start, __heap_end), which the linker script sizes.
  * Each block starts with a 4-byte header; block sizes are multiples of 4, header included. */
+#include <dos.h>
 #include <errno.h>
 #include <stdint.h>
 #include <stdlib.h>
@@ -18,7 +19,7 @@ struct heap_block {
 static uint8_t heap_ready;
 
 /* The block that follows b; equal to __heap_end past the last one. */
-static struct heap_block *next_block(struct heap_block *b)
+RESIDENT static struct heap_block *next_block(struct heap_block *b)
 {
     return (struct heap_block *)((char *)b + b->size);
 }
@@ -33,7 +34,7 @@ static void heap_init(void)
 }
 
 /* Joins the free blocks that directly follow the free block b into it. */
-static void absorb_free_successors(struct heap_block *b)
+RESIDENT static void absorb_free_successors(struct heap_block *b)
 {
     for (;;) {
         struct heap_block *n = next_block(b);
@@ -71,7 +72,8 @@ void *malloc(size_t n)
     return 0;
 }
 
-void free(void *p)
+/* Resident: a block may be given back after a child has run. */
+RESIDENT void free(void *p)
 {
     if (p == 0)
         return;

@@ -14,7 +14,7 @@
 int32_t dos_int21(union REGS *r);
 
 /* Records a DOS error code in `_doserrno` and its C meaning in `errno`. */
-void dos_set_error(int code);
+extern "C" void dos_set_error(int code);
 
 /* The program's PSP segment (tiny model: our one segment). */
 uint16_t dos_psp(void);
@@ -38,6 +38,11 @@ void streams_flush_all(void);
 /* INT 21h 4B00h with DS:DX = path and ES:BX = block; survives a DOS that destroys every
  * register, SS:SP included.  Returns 0, or the DOS error code. */
 extern "C" int dos_exec(const char *path, void *block);
+
+/* Moves onto the resident stack, below the heap's end, and calls fn there; fn must not return.
+ * What called this is abandoned with the stack it ran on (the start-up stack, which goes with
+ * the transient part). */
+extern "C" void dos_run_resident(void (*fn)(void)) __attribute__((noreturn));
 
 /* The near offset of a pointer into our segment. */
 static inline uint16_t near_off(const void *p)

@@ -1,7 +1,9 @@
-/* Running a child program and waiting for it, with the search along PATH. */
+/* Running a child program and waiting for it, with the search along PATH: everything is
+ * worked out first, the release and EXEC come last (spawnvp_last: the program's last act). */
 #include <errno.h>
 #include <process.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include "rt.h"
 
@@ -16,11 +18,31 @@ struct exec_block {
     farptr_t fcb2;
 } __attribute__((packed));
 
-/* DOS copies the two FCBs into the child's PSP; an unopened one takes 37 bytes. */
-struct exec_fcbs {
-    char fcb1[37];
-    char fcb2[37];
-};
+/* Where the child's command tail and FCBs are made: in our PSP, as COMMAND.COM makes them in
+ * its own.  Start-up has copied our own tail out of it by then, and nothing after EXEC needs
+ * them, so they cost no memory of their own while the child runs. */
+#define PSP_FCB1 0x5C
+#define PSP_FCB2 0x6C
+#define PSP_TAIL 0x80
+#define PSP_END  0x100
+
+/* Everything the EXEC needs, made before the transient part is released: it must be resident,
+ * and nothing after the release may have to compute it. */
+static struct {
+    char path[PATH_MAX]; /* the program found */
+    struct exec_block block;
+    int ready; /* 0 when the preparation failed, errno saying why */
+    int (*after)(int result);
+} plan;
+
+/* A near pointer to byte `off` of our PSP (tiny model: offset `off` of our segment). */
+static char *psp_byte(uint16_t off)
+{
+    /* Through a register: the compiler takes a constant address this low for no object. */
+    uintptr_t p = off;
+    asm("" : "+r"(p));
+    return (char *)p;
+}
 
 /* Builds the command tail from argv[1..], each preceded by one blank; 0 when it would hold
  * more than TAIL_MAX characters. */
@@ -40,24 +62,19 @@ static int build_tail(char *tail, char *const argv[])
     return 1;
 }
 
-/* Lets DOS parse the first two words of the tail into FCBs, as COMMAND.COM does for the
- * programs it starts. */
-static void parse_fcbs(const char *tail, struct exec_fcbs *fcbs)
+/* Lets DOS parse the first two words of the tail into the FCBs, as COMMAND.COM does for the
+ * programs it starts; the rest of both FCBs is zero. */
+static void parse_fcbs(const char *tail)
 {
     union REGS r;
+    memset(psp_byte(PSP_FCB1), 0, PSP_TAIL - PSP_FCB1);
     r.x.ax = 0x2901;
     r.x.si = near_off(tail + 1);
-    r.x.di = near_off(fcbs->fcb1);
+    r.x.di = PSP_FCB1;
     int86(0x21, &r, &r);
     r.x.ax = 0x2901;
-    r.x.di = near_off(fcbs->fcb2);
+    r.x.di = PSP_FCB2;
     int86(0x21, &r, &r);
-}
-
-/* Whether a DOS error code from EXEC means "no such program here": the search goes on. */
-static int not_found(int code)
-{
-    return code == 2 || code == 3;
 }
 
 /* Puts into path the PATH entry at env:at (up to the next ';' or the end), one '\' when it
@@ -86,35 +103,70 @@ static uint16_t path_entry(char *path, uint16_t env, uint16_t at, const char *na
     return c == ';' ? (uint16_t)(at + 1) : 0;
 }
 
-/* Tries name as typed and then in each PATH directory, the whole PATH however long; 0 when a
- * child ran, else the DOS error code of the first failure that was not "not found" (2 when
- * nothing was found). */
-static int run_along_path(const char *name, struct exec_block *block)
+/* 1 when path names a file that EXEC can open: find-first matches it with any attributes but
+ * a directory's or a volume label's.  A wildcard matches nothing here, as it does for EXEC. */
+static int is_program(const char *path)
 {
-    int code = dos_exec(name, block);
-    uint16_t env = env_segment();
-    int32_t at = env_find(env, "PATH");
-    char path[PATH_MAX];
-    if (!not_found(code) || at < 0)
-        return code;
-    for (uint16_t next = (uint16_t)at; next != 0;) {
-        next = path_entry(path, env, next, name);
-        if (path[0] != 0) {
-            code = dos_exec(path, block);
-            if (!not_found(code))
-                return code;
-        }
-    }
-    return 2;
+    struct find_t found;
+    if (strchr(path, '*') != 0 || strchr(path, '?') != 0)
+        return 0;
+    return _dos_findfirst(path, _A_RDONLY | _A_HIDDEN | _A_SYSTEM, &found) == 0;
 }
 
-/* The child's exit code (INT 21h 4Dh, AL). */
-static int child_exit_code(void)
+/* Puts into plan.path the name as typed when it names a program, else the first directory's of
+ * the whole PATH, however long, that does; 0 when one was found. */
+static int find_program(const char *name)
 {
-    union REGS r;
-    r.x.ax = 0x4D00;
-    int86(0x21, &r, &r);
-    return r.h.al;
+    uint16_t env = env_segment();
+    int32_t at = env_find(env, "PATH");
+    if (strlen(name) < PATH_MAX) {
+        strcpy(plan.path, name);
+        if (is_program(plan.path))
+            return 0;
+    }
+    for (uint16_t next = at < 0 ? 0 : (uint16_t)at; next != 0;) {
+        next = path_entry(plan.path, env, next, name);
+        if (plan.path[0] != 0 && is_program(plan.path))
+            return 0;
+    }
+    return -1;
+}
+
+/* Makes the plan for running path with argv: the program found along PATH, its tail and
+ * FCBs; 0 when it may run, else -1 with errno set (ENOENT not found, E2BIG tail too long). */
+static int prepare(const char *path, char *const argv[])
+{
+    char *tail = psp_byte(PSP_TAIL);
+    plan.ready = 0;
+    if (path == 0 || path[0] == 0) {
+        dos_set_error(2);
+        return -1;
+    }
+    if (!build_tail(tail, argv)) {
+        errno = E2BIG;
+        return -1;
+    }
+    if (find_program(path) != 0) {
+        dos_set_error(2);
+        return -1;
+    }
+    parse_fcbs(tail);
+    uint16_t seg = dos_dataseg();
+    plan.block.env = 0;
+    plan.block.tail = MK_FP(seg, PSP_TAIL);
+    plan.block.fcb1 = MK_FP(seg, PSP_FCB1);
+    plan.block.fcb2 = MK_FP(seg, PSP_FCB2);
+    plan.ready = 1;
+    return 0;
+}
+
+/* The child's exit code (INT 21h 4Dh, AL).  Straight INT 21h, as in all that runs after the
+ * release: int86 goes with the transient part. */
+RESIDENT static int child_exit_code(void)
+{
+    uint16_t ax = 0x4D00;
+    asm volatile("int $0x21" : "+a"(ax) : : "memory", "cc");
+    return ax & 0xFF;
 }
 
 /* Paragraphs of what stays while a child runs (dos/com.ld): all of the image, unless the
@@ -125,44 +177,73 @@ extern "C" char __resident_paragraphs[];
  * code may run.  Shrinking a block to its own size changes nothing, so a program without a
  * transient part loses nothing.  Out of line under a plain name: a test finds the point
  * after which the transient part is gone by its calls. */
-extern "C" __attribute__((noinline)) void dos_release_transient(void)
+extern "C" RESIDENT __attribute__((noinline)) void dos_release_transient(void)
 {
-    union REGS r;
-    r.h.ah = 0x4A;
-    r.x.bx = (uint16_t)(uintptr_t)__resident_paragraphs;
-    dos_int21(&r);
+    uint16_t ax = 0x4A00;
+    asm volatile("int $0x21"
+                 : "+a"(ax)
+                 : "b"((uint16_t)(uintptr_t)__resident_paragraphs)
+                 : "memory", "cc");
+}
+
+/* The errno of an EXEC error code, as dos_set_error gives it for these, which are all EXEC
+ * returns: resident, without dos_set_error's table, since EXEC fails after the release. */
+RESIDENT __attribute__((optimize("no-jump-tables", "no-tree-switch-conversion"))) static int
+exec_errno(int code)
+{
+    if (code == 2 || code == 3)
+        return ENOENT;
+    if (code == 5)
+        return EACCES;
+    if (code == 8)
+        return ENOMEM;
+    if (code == 10)
+        return E2BIG;
+    return code == 11 ? ENOEXEC : EINVAL;
+}
+
+/* Runs the plan: the transient part released, then EXEC; the child's exit code, or -1 with
+ * errno and _doserrno set from DOS's error code. */
+RESIDENT static int run_plan(void)
+{
+    dos_release_transient();
+    int code = dos_exec(plan.path, &plan.block);
+    if (code != 0) {
+        _doserrno = code;
+        errno = exec_errno(code);
+        return -1;
+    }
+    return child_exit_code();
+}
+
+/* spawnvp_last's end, on the resident stack: the plan run (or not, when it failed), then the
+ * program ended with the status that `after` makes of the result. */
+RESIDENT static void run_plan_last(void)
+{
+    int result = -1;
+    if (plan.ready)
+        result = run_plan();
+    else
+        dos_release_transient();
+    _exit(plan.after(result));
 }
 
 int spawnvp(int mode, const char *path, char *const argv[])
 {
-    char tail[TAIL_MAX + 2];
-    struct exec_fcbs fcbs;
-    struct exec_block block;
     if (mode != P_WAIT) {
         errno = EINVAL;
         return -1;
     }
-    if (path == 0 || path[0] == 0) {
-        dos_set_error(2);
+    if (prepare(path, argv) != 0)
         return -1;
-    }
-    if (!build_tail(tail, argv)) {
-        errno = E2BIG;
-        return -1;
-    }
-    memset(&fcbs, 0, sizeof fcbs);
-    parse_fcbs(tail, &fcbs);
-    uint16_t seg = dos_dataseg();
-    block.env = 0;
-    block.tail = MK_FP(seg, near_off(tail));
-    block.fcb1 = MK_FP(seg, near_off(fcbs.fcb1));
-    block.fcb2 = MK_FP(seg, near_off(fcbs.fcb2));
     streams_flush_all();
-    dos_release_transient();
-    int code = run_along_path(path, &block);
-    if (code != 0) {
-        dos_set_error(code);
-        return -1;
-    }
-    return child_exit_code();
+    return run_plan();
+}
+
+int spawnvp_last(const char *path, char *const argv[], int (*after)(int result))
+{
+    plan.after = after;
+    prepare(path, argv);
+    streams_flush_all();
+    dos_run_resident(run_plan_last);
 }

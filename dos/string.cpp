@@ -1,5 +1,6 @@
 /* The string and memory routines.  The block moves use the string instructions: within one
  * 64 KB segment a count always fits CX. */
+#include <dos.h>
 #include <string.h>
 #include <stdint.h>
 
@@ -39,7 +40,8 @@ int memcmp(const void *a, const void *b, size_t n)
     return 0;
 }
 
-size_t strlen(const char *s)
+/* Resident: what prints after a child measures its texts. */
+RESIDENT size_t strlen(const char *s)
 {
     const char *p = s;
     while (*p != 0)

@@ -490,6 +490,11 @@ int spawnvp(int mode, const char *path, char *const argv[])
     return dossim_spawn_exit;
 }
 
+int spawnvp_last(const char *path, char *const argv[], int (*after)(int result))
+{
+    return after(spawnvp(P_WAIT, path, argv));
+}
+
 // --- Keyboard ---
 
 void dossim_push_key(int key)
@@ -646,4 +651,11 @@ int dossim_fputs(const char *s, FILE *fp)
     if (fp == stdout && int21("write", true))
         return EOF;
     return host_fputs(s, fp);
+}
+
+int dossim_write(int handle, const void *buf, unsigned n)
+{
+    if (int21("write", true))
+        return -1;
+    return (int)fwrite(buf, 1, n, handle == 2 ? stderr : stdout);
 }

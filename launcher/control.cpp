@@ -183,7 +183,8 @@ void SetupCONTROL(void)
     control_started = 1;
 }
 
-void ShutdownCONTROL(void)
+/* Resident: it runs after the game. */
+RESIDENT void ShutdownCONTROL(void)
 {
     if (!control_started)
         return;
@@ -194,23 +195,11 @@ void ShutdownCONTROL(void)
     control_stack = NULL;
 }
 
-/* Why the game could not be started, in a DOS user's words, from spawnvp's error number. */
-static const char *spawn_reason(int error)
+/* The end of a run in which no game ran: the device shut down; LAUNCH_FAILURE. */
+static int32_t no_game(void)
 {
-    switch (error) {
-    case ENOENT:
-        return "program not found (give its extension, e.g. GAME.EXE)";
-    case E2BIG:
-        return "its command line is longer than 126 characters";
-    case ENOMEM:
-        return "not enough memory";
-    case ENOEXEC:
-        return "not a program DOS can run";
-    case EACCES:
-        return "access denied";
-    default:
-        return "DOS refused to run it";
-    }
+    ShutdownDevice();
+    return LAUNCH_FAILURE;
 }
 
 /* Into comspec (CONTROL_PATHSIZE bytes) the command interpreter that runs name when it is a
@@ -261,24 +250,21 @@ build_newargs(char **newargs, char *comspec, const char *launchname, int16_t fir
 }
 
 /* Runs `launchname` (through comspec when that is not "") with the arguments from position
- * `first` on, then "-control" and the block's address; returns the game's exit code, or -1
- * after a message when it did not run. */
+ * `first` on, then "-control" and the block's address, as the launcher's last act: EndGAME
+ * follows it.  Returns EndGAME's status, the game's exit code or LAUNCH_FAILURE, or, when the
+ * arguments do not fit, LAUNCH_FAILURE after a message and ShutdownCONTROL. */
 static int32_t run_game(const char *launchname, char *comspec, int16_t first)
 {
     char *newargs[CONTROL_MAXARGS];
     char adrstring[CONTROL_ADRSIZE];
-    if (!build_newargs(newargs, comspec, launchname, first, adrstring))
-        return -1;
-    int status = spawnvp(P_WAIT, newargs[0], newargs);
-    if (status >= 0)
-        return status;
-    /* From the first EXEC on only resident code runs: fputs, not printf, which is released. */
-    fputs("ERROR: could not run ", stdout);
-    fputs(newargs[0], stdout);
-    fputs(": ", stdout);
-    fputs(spawn_reason(errno), stdout);
-    fputs("\n", stdout);
-    return -1;
+    if (!build_newargs(newargs, comspec, launchname, first, adrstring)) {
+        ShutdownCONTROL();
+        return no_game();
+    }
+    /* What follows the game names them: kept where the start-up code's release leaves them. */
+    strncpy(gamename, launchname, sizeof gamename - 1);
+    strncpy(runname, newargs[0], sizeof runname - 1);
+    return spawnvp_last(newargs[0], newargs, EndGAME);
 }
 
 int32_t LaunchGAME(void)
@@ -287,27 +273,19 @@ int32_t LaunchGAME(void)
     int16_t p = CheckParm("launch");
     if (p == 0) {
         printf("No program to launch\n%sQUILLRUN /? tells more.\n", usage_line);
-        return LAUNCH_FAILURE;
+        return no_game();
     }
     if (p + 1 >= myargc) {
         printf("ERROR: -launch needs the game's program, e.g. -launch DUKE3D.EXE\n");
-        return LAUNCH_FAILURE;
+        return no_game();
     }
     const char *launchname = myargv[p + 1];
     if (!find_interpreter(launchname, comspec))
-        return LAUNCH_FAILURE;
+        return no_game();
 
     SetupCONTROL();
     if (!control_started)
-        return LAUNCH_FAILURE;
-    int32_t status = run_game(launchname, comspec, (int16_t)(p + 2));
-    if (status >= 0) {
-        /* Only after a run: a game that never started did not return. */
-        fputs("\nReturned from ", stdout); /* printf is released with the start-up code */
-        fputs(launchname, stdout);
-        fputs("\n\n", stdout);
-    }
-    ShutdownCONTROL();
-    return status >= 0 ? status : LAUNCH_FAILURE;
+        return no_game();
+    return run_game(launchname, comspec, (int16_t)(p + 2));
 }
 }

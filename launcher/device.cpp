@@ -80,7 +80,7 @@ int32_t InitializeDevice(void)
     return -1;
 }
 
-void ShutdownDevice(void)
+RESIDENT void ShutdownDevice(void)
 {
     MOUSE_Shutdown();
 }

@@ -30,6 +30,7 @@
 
 #define CONTROL_MAXARGS  39  /* entries of the game's argument vector, the null one included */
 #define CONTROL_PATHSIZE 128 /* a DOS path with its terminator: the batch files' interpreter */
+#define CONTROL_NAMESIZE 128 /* the game's name as typed, with its terminator: a DOS tail's worth */
 #define CONTROL_ADRSIZE                                                                            \
     11 /* any 32-bit number in decimal and its terminator (real mode: 7 digits) */
 
@@ -120,9 +121,22 @@ void SetupCONTROL(void);
  * else does nothing. */
 void ShutdownCONTROL(void);
 
-/* Runs the game named after the launch option with the handler installed; returns the exit
- * status for the launcher: the game's own code, or LAUNCH_FAILURE when it did not run. */
+/* Runs the game named after the launch option with the handler installed, then EndGAME (or,
+ * when no game is run, ShutdownDevice); returns the exit status for the launcher: the game's
+ * own code, or LAUNCH_FAILURE when it did not run.  On DOS the game's run is the program's
+ * last act: the program ends with EndGAME's status instead of coming back here. */
 int32_t LaunchGAME(void);
+
+/* What follows the game names: the game as typed, and the program run for it (the command
+ * interpreter for a batch file).  Resident on DOS. */
+extern char gamename[CONTROL_NAMESIZE];
+extern char runname[CONTROL_PATHSIZE];
+
+/* What follows a game's run, given spawnvp's result (the exit code, or -1 with errno): the
+ * return line, or why `runname` could not run; then ShutdownCONTROL and ShutdownDevice.
+ * Returns the game's exit code, or LAUNCH_FAILURE when it did not run.  Resident on DOS: it
+ * writes with write(), since the streams are released with the start-up code. */
+int EndGAME(int result);
 
 /* --- Mouse device and game configuration (device.cpp, mouse.cpp) --- */
 

@@ -43,7 +43,6 @@ int main(int argc, char **argv)
     ResetCONTROL();
     if (InitializeDevice() != 0)
         return LAUNCH_FAILURE;
-    int32_t status = LaunchGAME();
-    ShutdownDevice();
-    return status;
+    /* LaunchGAME ends with ShutdownDevice: on DOS the game's run is the program's last act. */
+    return LaunchGAME();
 }

@@ -35,7 +35,7 @@ void MOUSE_GetDelta(int32_t *x, int32_t *y)
     *y = (int16_t)outregs.x.dx;
 }
 
-void MOUSE_Shutdown(void) {}
+RESIDENT void MOUSE_Shutdown(void) {}
 
 int32_t MOUSE_InitWheel(void)
 {

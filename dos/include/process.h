@@ -9,6 +9,12 @@ extern "C" {
  * errno set (ENOENT not found, E2BIG command tail over 126 characters, ENOMEM no memory,
  * EINVAL bad mode). */
 int spawnvp(int mode, const char *path, char *const argv[]);
+/* Runs argv as spawnvp(P_WAIT, ...) does, as the program's last act: then it ends the program
+ * with the exit status that after() returns for spawnvp's result (a failure to prepare the run
+ * included).  In a program with a transient part (dos/com.ld) that part is given back to DOS
+ * before the child is loaded, so after() and all it reaches must be resident, and no code that
+ * called spawnvp_last runs again.  The host's build returns after's status instead. */
+int spawnvp_last(const char *path, char *const argv[], int (*after)(int result));
 #ifdef __cplusplus
 }
 #endif

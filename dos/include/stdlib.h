@@ -21,6 +21,8 @@ char *getenv(const char *name);
  * nonzero, value "" and *len 0 when it is not set or does not fit.  No heap is used. */
 int getenv_s(size_t *len, char *value, size_t maxsize, const char *name);
 void exit(int status) __attribute__((noreturn));
+/* Ends the program at once: no stream is flushed.  Resident, unlike exit. */
+void _exit(int status) __attribute__((noreturn));
 void abort(void) __attribute__((noreturn));
 
 #ifdef __cplusplus

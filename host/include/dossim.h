@@ -174,5 +174,8 @@ int dossim_run_program(int (*main)(int, char **), int argc, char **argv);
  * call; fputs to another stream than stdout is a file write, open to fault injection. */
 extern "C" int dossim_printf(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 extern "C" int dossim_fputs(const char *s, FILE *fp);
+/* write() to handle 1 or 2 the same way (simdos/io.h): one INT 21h "write" call, then the bytes
+ * on the host's standard output or error; -1 when a critical error failed the call. */
+extern "C" int dossim_write(int handle, const void *buf, unsigned n);
 
 #endif

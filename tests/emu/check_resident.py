@@ -4,17 +4,18 @@
     check_resident.py --elf QUILLRUN.elf [--objdump objdump]          the check
     check_resident.py --elf QUILLRUN.elf [--objdump objdump] --self-test
 
-spawnvp gives the transient part (dos/quillrun_transient.ld) back to DOS just before the first
-EXEC, and a failed EXEC may already have written the child's copy of the environment over it.
+spawnvp_last gives the transient part (launcher/quillrun.ld: start-up code and data, and the
+start-up stack above them) back to DOS just before the EXEC, and a failed EXEC may already have
+written the child's copy of the environment over it.
 From that point on the program may only run resident code and use resident data.  This script
 reads the linked ELF (linked with --emit-relocs, so it keeps its relocations), disassembles
 the code and follows every path that can run after the release:
 
   - the continuation after each call of a routine that may reach the release or the EXEC
-    (dos_release_transient, dos_exec): the rest of spawnvp, of the game's launch, of main and
-    of start-up's exit;
+    (dos_release_transient, dos_exec): the rest of the run on the resident stack;
   - every routine whose address is taken anywhere (outside the constructor list): such a
-    routine may sit on an interrupt vector while the game runs, as the handler does;
+    routine may sit on an interrupt vector while the game runs, as the handler does, or be
+    what runs after the game (EndGAME, handed to spawnvp_last);
   - and everything those call or jump to.
 
 It fails when such a path runs an instruction in the transient part, calls or jumps into it,
@@ -56,14 +57,14 @@ SELF_TEST_CASES = [
     # used only by the handler, whose address SetupCONTROL takes: the scale and the wheel
     (["mouseaxis1", "wheel_pending"], "the handler's path"),
     (["CONTROL_ISR"], "a routine on an interrupt vector"),
-    # EXEC itself, and the PATH search that follows a first EXEC that found nothing
-    (["dos_exec", "strlen", "peekb"], "spawnvp after the release"),
+    # EXEC itself, and what makes its result
+    (["dos_exec", "_ZL10exec_errnoi"], "the run after the release"),
     # the launcher's lines and clean-up after the game, and the program's end
-    (["fputs", "ShutdownCONTROL", "ShutdownDevice"], "the launch after the game"),
+    (["write", "ShutdownCONTROL", "ShutdownDevice"], "the launch after the game"),
     (["setvect", "free"], "the vector and the handler's stack given back"),
-    (["exit"], "the end of the program"),
-    # data: the stream that the lines after the game are written to
-    (["stdout"], "data used after the game"),
+    (["_exit"], "the end of the program"),
+    # data: the name that the lines after the game print, the plan that EXEC runs
+    (["gamename", "runname", "_ZL4plan"], "data used after the game"),
 ]
 
 
@@ -199,7 +200,8 @@ class Program:
     def __init__(self, elf, objdump):
         self.elf = elf
         names = {sym[0]: sym[1] for sym in elf.symbols if sym[0]}
-        self.transient = [(names["__transient_start"], names["__transient_end"])]
+        self.transient = [(names["__transient_start"], names["__transient_end"]),
+                          (names["__transient_zero_start"], names["__startup_stack_top"])]
         self.init_array = (names["__init_array_start"], names["__init_array_end"])
         self.routines = self._routines()
         self.starts = [r[0] for r in self.routines]

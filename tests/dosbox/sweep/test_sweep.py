@@ -58,6 +58,13 @@ def runs(program, status, intnum=0x60):
     return dict(status=status, game=program, intnum=intnum)
 
 
+def tail_edge(program, own):
+    """QUILLRUN's own tail at its longest: the game's is that less the launch option and the
+    name, plus " -control " and the block's address, whose length is the launcher's layout's
+    matter.  Resolved once the address is known (see test_sweep)."""
+    return dict(edge=(program, own))
+
+
 NOT_FOUND = "program not found (give its extension, e.g. GAME.EXE)"
 PAD_123 = "p" * (123 - len(" -launch G.COM "))  # the game's tail then fits, address and all
 
@@ -88,8 +95,7 @@ CASES = [
     ("l_vec", "-vector 0x61 -launch", "C:\\", no_program()),
     # As long as a command line gets: DOS cuts it at 126 characters.
     ("t123", "-launch G.COM " + PAD_123, "C:\\", runs("G.COM", 0)),
-    ("t126", "-launch G.COM " + "q" * (TAIL_MAX - 15), "C:\\",
-     not_run("G.COM", "its command line is longer than 126 characters")),
+    ("t126", "-launch G.COM " + "q" * (TAIL_MAX - 15), "C:\\", tail_edge("G.COM", TAIL_MAX - 15)),
     ("t127", "-launch G.COM " + "r" * (127 - 15), "C:\\",
      not_run("G.COM", "its command line is longer than 126 characters")),
     ("t200", "-launch G.COM " + "s" * (200 - 15), "C:\\",
@@ -180,8 +186,15 @@ class Sweep(launchrun.SessionTest, unittest.TestCase):
 
     def test_sweep(self):
         failed = []
+        address = re.search(r"-control (\d+)", self.outcome("t123").text)
+        self.assertIsNotNone(address, "t123 did not run the game")
         for name, args, _, want in CASES:
             out = self.outcome(name)
+            if "edge" in want:
+                program, own = want["edge"]
+                tail = 1 + own + len(" -control ") + len(address.group(1))
+                want = runs(program, 0) if tail <= TAIL_MAX else \
+                    not_run(program, "its command line is longer than 126 characters")
             for problem in self.problems(args, want, out):
                 failed.append("%s (QUILLRUN %s): %s\n%s" % (name, args, problem, out.text))
         passed = len(CASES) - len(set(f.split(" ", 1)[0] for f in failed))

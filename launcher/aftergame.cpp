@@ -1,0 +1,61 @@
+/* What follows the game: the line after it, or why it did not run; the vector given back and
+ * the device shut down.  On DOS the start-up code and the streams have gone to
+ * the game by then (launcher/quillrun.ld keeps this file resident), so it writes with write()
+ * and calls only resident code. */
+#include <errno.h>
+#include <io.h>
+#include <string.h>
+
+#include "launcher/launch.h"
+
+extern "C" {
+
+char gamename[CONTROL_NAMESIZE];
+char runname[CONTROL_PATHSIZE];
+
+/* Writes text to standard output. */
+static void say(const char *text)
+{
+    write(1, text, strlen(text));
+}
+
+/* Why the game could not be started, in a DOS user's words, from spawnvp's error number.
+ * Without a table, which would cost resident memory for no speed anyone would notice. */
+__attribute__((optimize("no-jump-tables", "no-tree-switch-conversion"))) static const char *
+spawn_reason(int error)
+{
+    switch (error) {
+    case ENOENT:
+        return "program not found (give its extension, e.g. GAME.EXE)";
+    case E2BIG:
+        return "its command line is longer than 126 characters";
+    case ENOMEM:
+        return "not enough memory";
+    case ENOEXEC:
+        return "not a program DOS can run";
+    case EACCES:
+        return "access denied";
+    default:
+        return "DOS refused to run it";
+    }
+}
+
+int EndGAME(int result)
+{
+    if (result < 0) {
+        say("ERROR: could not run ");
+        say(runname);
+        say(": ");
+        say(spawn_reason(errno));
+        say("\n");
+    } else {
+        /* Only after a run: a game that never started did not return. */
+        say("\nReturned from ");
+        say(gamename);
+        say("\n\n");
+    }
+    ShutdownCONTROL();
+    ShutdownDevice();
+    return result >= 0 ? result : LAUNCH_FAILURE;
+}
+}
