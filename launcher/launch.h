@@ -30,7 +30,8 @@
 
 #define CONTROL_MAXARGS  39  /* entries of the game's argument vector, the null one included */
 #define CONTROL_PATHSIZE 128 /* a DOS path with its terminator: the batch files' interpreter */
-#define CONTROL_NAMESIZE 128 /* the game's name as typed, with its terminator: a DOS tail's worth */
+#define CONTROL_NAMESIZE 128 /* the game's name as typed, with its terminator: a DOS tail's worth  \
+                              */
 #define CONTROL_ADRSIZE                                                                            \
     11 /* any 32-bit number in decimal and its terminator (real mode: 7 digits) */
 

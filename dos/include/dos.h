@@ -31,8 +31,8 @@ union REGS {
 
 typedef uint32_t farptr_t;
 #define MK_FP(seg, off) ((farptr_t)(((uint32_t)(uint16_t)(seg) << 16) | (uint16_t)(off)))
-#define FP_SEG(fp) ((uint16_t)((uint32_t)(fp) >> 16))
-#define FP_OFF(fp) ((uint16_t)(fp))
+#define FP_SEG(fp)      ((uint16_t)((uint32_t)(fp) >> 16))
+#define FP_OFF(fp)      ((uint16_t)(fp))
 
 /* Loads the general registers from *in, raises interrupt intno, stores the registers and the
  * carry flag (cflag) as the interrupt returned them into *out; returns AX.  Calls no DOS
@@ -75,9 +75,9 @@ extern int _doserrno;
 #define _A_RDONLY 0x01
 #define _A_HIDDEN 0x02
 #define _A_SYSTEM 0x04
-#define _A_VOLID 0x08
+#define _A_VOLID  0x08
 #define _A_SUBDIR 0x10
-#define _A_ARCH 0x20
+#define _A_ARCH   0x20
 
 /* The DOS find-first record as DOS writes it into the disk transfer area (43 bytes). */
 struct find_t {

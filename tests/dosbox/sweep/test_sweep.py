@@ -96,10 +96,9 @@ CASES = [
     # As long as a command line gets: DOS cuts it at 126 characters.
     ("t123", "-launch G.COM " + PAD_123, "C:\\", runs("G.COM", 0)),
     ("t126", "-launch G.COM " + "q" * (TAIL_MAX - 15), "C:\\", tail_edge("G.COM", TAIL_MAX - 15)),
-    ("t127", "-launch G.COM " + "r" * (127 - 15), "C:\\",
-     not_run("G.COM", "its command line is longer than 126 characters")),
-    ("t200", "-launch G.COM " + "s" * (200 - 15), "C:\\",
-     not_run("G.COM", "its command line is longer than 126 characters")),
+    # (DOS hands QUILLRUN the first 126 characters: the same game's tail as t126.)
+    ("t127", "-launch G.COM " + "r" * (127 - 15), "C:\\", tail_edge("G.COM", TAIL_MAX - 15)),
+    ("t200", "-launch G.COM " + "s" * (200 - 15), "C:\\", tail_edge("G.COM", TAIL_MAX - 15)),
     ("t126nol", "x" * (TAIL_MAX - 1), "C:\\", no_launch()),
     # As many arguments as a command line holds.
     ("maxargs", " ".join(["a"] * 63), "C:\\", no_launch()),
