@@ -267,12 +267,46 @@ static int32_t run_game(const char *launchname, char *comspec, int16_t first)
     return spawnvp_last(newargs[0], newargs, EndGAME);
 }
 
+/* 1 when the argument at position i is one of Quillrun's options other than the launch
+ * option, or the value of the vector or the wheel option. */
+static int32_t known_option(int16_t i)
+{
+    static const char *const names[] = {"vector", "wheel", "nowheel", "?", "help"};
+    const char *token = myargv[i] + strspn(myargv[i], delims);
+    size_t len = strcspn(token, delims);
+    int16_t vector = CheckParm("vector");
+    int16_t wheel = CheckParm("wheel");
+    if ((vector != 0 && i == vector + 1) || (wheel != 0 && i == wheel + 1))
+        return 1;
+    for (uint16_t k = 0; k < sizeof names / sizeof names[0]; k++) {
+        if (len == strlen(names[k]) && strnicmp(token, names[k], len) == 0)
+            return 1;
+    }
+    return 0;
+}
+
+/* Says that there is no launch option, naming the first argument written as an option that
+ * Quillrun does not know (a slip such as -lauch), if any. */
+static void hint_no_program(void)
+{
+    printf("No program to launch\n");
+    for (int16_t i = 1; i < myargc; i++) {
+        const char *arg = myargv[i];
+        size_t lead = strspn(arg, delims);
+        if (lead > 0 && arg[lead] != '\0' && !known_option(i)) {
+            printf("Quillrun does not know the option %s.\n", arg);
+            break;
+        }
+    }
+    printf("%sQUILLRUN /? tells more.\n", usage_line);
+}
+
 int32_t LaunchGAME(void)
 {
     char comspec[CONTROL_PATHSIZE];
     int16_t p = CheckParm("launch");
     if (p == 0) {
-        printf("No program to launch\n%sQUILLRUN /? tells more.\n", usage_line);
+        hint_no_program();
         return no_game();
     }
     if (p + 1 >= myargc) {

@@ -22,10 +22,8 @@ int16_t wheel_pending;
 /* Searched in this order; the first one found is the game's.  (Declared extern, like the
  * other names of the module, for C linkage and plain names.) */
 extern const char *const cfgnames[];
-extern const char *const buttonkeys[];
 const char *const cfgnames[] = {"BLOOD.CFG", "REDNECK.CFG", "SW.CFG", "DUKE3D.CFG"};
 
-/* The button keys in the order they are read; key i goes to buttonmap[i % 3][i / 3]. */
 const char *const buttonkeys[] = {"MouseButton0",        "MouseButton1",
                                   "MouseButton2",        "MouseButtonClicked0",
                                   "MouseButtonClicked1", "MouseButtonClicked2"};
@@ -66,9 +64,17 @@ int32_t InitializeDevice(void)
     control.analogaxesmap[1] = 5;
     mouseaxis0 = ini_getl("controls", "MouseAnalogScale0", 65554, inifile) / 256;
     mouseaxis1 = ini_getl("controls", "MouseAnalogScale1", 65554, inifile) / 256;
+    if (inifile[0] == '\0') {
+        WarnNOCFG();
+    } else {
+        ini_gets("controls", "ControllerType", "", gamefunc, sizeof gamefunc, inifile);
+        CheckCONTROLLER(gamefunc);
+    }
     for (uint16_t i = 0; i < 6; i++) {
         ini_gets("controls", buttonkeys[i], "NULL", gamefunc, sizeof gamefunc, inifile);
-        control.buttonmap[i % 3][i / 3] = (uint8_t)translate_gamefunc_str(gamefunc);
+        int16_t code = translate_gamefunc_str(gamefunc);
+        control.buttonmap[i % 3][i / 3] = (uint8_t)code;
+        CheckBUTTON(i, gamefunc, code);
     }
 
     int32_t status = MOUSE_Init();

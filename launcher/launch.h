@@ -147,6 +147,10 @@ extern int32_t mouseaxis1; /* vertical scale factor */
 extern union REGS inregs;  /* registers handed to the mouse driver (only x.ax set) */
 extern union REGS outregs; /* registers the mouse driver returned */
 
+/* The button keys of [Controls] in the order they are read; key i goes to
+ * buttonmap[i % 3][i / 3]. */
+extern const char *const buttonkeys[];
+
 /* Sets `inifile` to the first game configuration file in the current directory, if any. */
 void FindCFG(void);
 
@@ -166,6 +170,20 @@ void GetDeviceInput(void);
 /* Position of `gamefunc` among the keys of the configuration's KeyDefinitions section when it
  * is below GAMEFUNC_CODES, else GAMEFUNC_NOTFOUND: always a code the game accepts. */
 int16_t translate_gamefunc_str(const char *gamefunc);
+
+/* --- Start-up warnings about the configuration (cfgcheck.cpp); the run goes on --- */
+
+/* Warns that no configuration file was found in the current directory. */
+void WarnNOCFG(void);
+
+/* Warns unless `value`, ControllerType as read from `inifile` ("" when it is missing or
+ * empty), is 3: in any other mode the game does not read the control block. */
+void CheckCONTROLLER(const char *value);
+
+/* Warns when button key i's function name `gamefunc`, given `code` by translate_gamefunc_str,
+ * names no function of the configuration (an empty name or the default "NULL" is no
+ * mistake). */
+void CheckBUTTON(uint16_t i, const char *gamefunc, int16_t code);
 
 /* 1 when an INT 33h driver is there and its reset reports a mouse, else 0. */
 int32_t MOUSE_Init(void);

@@ -30,12 +30,16 @@ int main(int argc, char **argv)
         printf("%s"
                "Run it in the game's folder; its BLOOD.CFG, REDNECK.CFG, SW.CFG or DUKE3D.CFG\n"
                "gives the mouse settings and must say ControllerType = 3.\n"
-               "  -vector  interrupt for the game's requests, 30 to FF but not 33 or 70 to 77\n"
-               "           (by default the first free one of 60 to 66)\n"
+               "  -launch  the game's program (a .BAT runs through COMSPEC), then the game's\n"
+               "           own arguments, e.g. QUILLRUN -launch DUKE3D.EXE -map e1l2.map\n"
+               "  -vector  interrupt for the game's requests: a free one of 0x30 to 0xFF but\n"
+               "           not 0x33, 0x41, 0x43, 0x46 or 0x70 to 0x77 (by default the first\n"
+               "           free one of 0x60 to 0x66)\n"
                "  -wheel   functions of wheel up and down from [KeyDefinitions], as UP,DOWN\n"
                "           (by default Previous_Weapon,Next_Weapon; where the driver has one)\n"
                "  -nowheel leaves the mouse wheel alone\n"
-               "  -?       this text (also /? or -help)\n",
+               "  -?       this text (also /? or -help)\n"
+               "CTLTEST -check checks the game's mouse setup; QUILLRUN.TXT tells all.\n",
                usage_line);
         return 0;
     }

@@ -29,7 +29,7 @@ static const int ONCE_POLLS = 3;
 static const int SCREEN_COLUMNS = 80;
 static const int ROW_BLOCK = 1;
 static const int ROW_INPUT = 9;
-static const int ROW_WARNINGS = 12;
+static const int ROW_WARNINGS = 13;
 static const int ROW_LAST = 22; /* the rows after it stay free for the launcher's last lines */
 static const int LINE_SIZE = 100;
 
@@ -40,6 +40,14 @@ static int32_t moved[2];
 static uint32_t polls_done;
 static uint32_t notches[2]; /* wheel presses seen: up, down */
 static uint32_t last_buttons;
+/* What the block's part last showed, for the input part, which is redrawn at every poll:
+ * the scales and the function each button has while it is held. */
+static int32_t shown_scale[2];
+static char held_name[3][NAME_SIZE];
+
+/* The games' analog functions by code, as their control library numbers them. */
+static const char *const ANALOG_NAMES[] = {"turning",   "strafing", "looking up and down",
+                                           "elevation", "rolling",  "moving"};
 
 /* True when arg is option name after any leading '-', '/' or '\', ignoring letter case. */
 static bool is_option(const char *arg, const char *name)
@@ -123,8 +131,10 @@ static bool put_wrapped(const char *prefix, const char *text, int stop)
 static void put_scales(void)
 {
     char line[LINE_SIZE];
+    shown_scale[0] = cfg_scale(0);
+    shown_scale[1] = cfg_scale(1);
     snprintf(line, sizeof line, "Configuration file: %s   Scales: %ld left-right, %ld up-down",
-             cfg_name[0] ? cfg_name : "none", (long)cfg_scale(0), (long)cfg_scale(1));
+             cfg_name[0] ? cfg_name : "none", (long)shown_scale[0], (long)shown_scale[1]);
     put_line(line);
 }
 
@@ -139,6 +149,7 @@ static void put_buttonmap(const uint8_t *codes)
     for (int b = 0; b < 3; b++) {
         function_name(codes[2 * b], held);
         function_name(codes[2 * b + 1], clicked);
+        strcpy(held_name[b], held);
         snprintf(line, sizeof line, "%-7s %3u %-25.25s %3u %.36s", button_label(b), codes[2 * b],
                  held, codes[2 * b + 1], clicked);
         put_line(line);
@@ -171,44 +182,69 @@ static void put_wheel(const uint8_t *copy)
     put_line(line);
 }
 
+/* The name of analog function code, e.g. "turning"; a text in parentheses when it has none. */
+static const char *analog_name(uint8_t code)
+{
+    if (code == FUNC_UNMAPPED)
+        return "(unmapped)";
+    return code < sizeof ANALOG_NAMES / sizeof ANALOG_NAMES[0] ? ANALOG_NAMES[code] : "(other)";
+}
+
 /* The block's address, its vector and the routine on it, and the analog axes' functions. */
 static void put_block_part(const uint8_t *copy)
 {
     char line[LINE_SIZE];
     uint16_t intnum = field16(copy, BLOCK_INTNUM);
     farptr_t owner = getvect(intnum);
-    snprintf(line, sizeof line, "Control block at %lu = %04X:%04X   Vector %02Xh -> %04X:%04X",
+    snprintf(line, sizeof line, "Control block at %lu = %04X:%04X   Vector 0x%02X -> %04X:%04X",
              (unsigned long)block_linear, block_seg, block_off, intnum, FP_SEG(owner),
              FP_OFF(owner));
     put_line(line);
     put_scales();
     put_buttonmap(copy + BLOCK_BUTTONMAP);
-    snprintf(line, sizeof line,
-             "Axes    left-right -> analog function %u, up-down -> analog function %u",
-             copy[BLOCK_ANALOGAXESMAP], copy[BLOCK_ANALOGAXESMAP + 1]);
+    uint8_t turn = copy[BLOCK_ANALOGAXESMAP];
+    uint8_t move = copy[BLOCK_ANALOGAXESMAP + 1];
+    snprintf(line, sizeof line, "Axes    left-right -> analog function %u (%s), up-down -> %u (%s)",
+             turn, analog_name(turn), move, analog_name(move));
     put_line(line);
     put_wheel(copy);
 }
 
-/* The last poll's axes and buttons, and the motion summed over every poll so far. */
+/* Axis a's value as the last poll gave it, "<scaled> (<count> x <scale>)": the mouse's raw
+ * count beside what the launcher made of it ("?" when the scale is 0). */
+static void axis_text(char *text, size_t size, int32_t value, int a)
+{
+    char count[16] = "?";
+    if (shown_scale[a] != 0)
+        snprintf(count, sizeof count, "%ld", (long)(value / shown_scale[a]));
+    snprintf(text, size, "%ld (%s x %ld)", (long)value, count, (long)shown_scale[a]);
+}
+
+/* The last poll's axes and buttons, each held button with its function, and the motion summed
+ * over every poll so far. */
 static void put_input_part(const uint8_t *copy)
 {
     char line[LINE_SIZE];
+    char axis[2][36];
+    for (int a = 0; a < 2; a++) {
+        axis_text(axis[a], sizeof axis[a], (int32_t)field32(copy, (uint16_t)(BLOCK_AXES + 4 * a)),
+                  a);
+    }
+    snprintf(line, sizeof line, "Input   axes[0] = %s   axes[1] = %s", axis[0], axis[1]);
+    put_line(line);
     uint32_t buttons = field32(copy, BLOCK_BUTTONSTATE);
-    char held[24] = "";
+    snprintf(line, sizeof line, "Buttons buttonstate = %08lX", (unsigned long)buttons);
+    const char *sep = " (";
     for (int b = 0; b < 3; b++) {
         if (buttons & (1u << b)) {
-            strcat(held, " ");
-            strcat(held, button_label(b));
+            size_t n = strlen(line);
+            snprintf(line + n, sizeof line - n, "%s%s: %.12s", sep, button_label(b), held_name[b]);
+            sep = ", ";
         }
     }
-    snprintf(line, sizeof line, "Input   axes[0] = %ld   axes[1] = %ld   buttonstate = %08lX%s",
-             (long)(int32_t)field32(copy, BLOCK_AXES), (long)(int32_t)field32(copy, BLOCK_AXES + 4),
-             (unsigned long)buttons, held[0] ? " (" : "");
-    if (held[0]) {
-        strcat(line, held + 1);
+    if (buttons & 7)
         strcat(line, ")");
-    }
+    line[SCREEN_COLUMNS - 1] = '\0'; /* three long names at once lose their ends */
     put_line(line);
     snprintf(line, sizeof line, "Moved   %ld left-right, %ld up-down over %lu poll%s",
              (long)moved[0], (long)moved[1], (unsigned long)polls_done, polls_done == 1 ? "" : "s");

@@ -193,33 +193,11 @@ static void check_scale(int axis)
          key, value, AXIS_MOTION[axis]);
 }
 
-/* One Joystick* name that Duke Nukem 3D applies over its Mouse* twin in external mode. */
-static void check_override(const char *joy_fmt, const char *mouse_fmt, int n, int axis,
-                           const char *effect)
-{
-    char joy_key[32];
-    char joy[NAME_SIZE];
-    char mouse_key[32];
-    char mouse[NAME_SIZE];
-    controls_value(joy_fmt, n, joy_key, joy);
-    if (strcmp(joy, MISSING) == 0 || joy[0] == '\0')
-        return; /* the game maps nothing over the mouse's setting */
-    controls_value(mouse_fmt, n, mouse_key, mouse);
-    if (strcmp(mouse, MISSING) == 0)
-        mouse[0] = '\0';
-    if (stricmp(joy, mouse) == 0)
-        return; /* the game matches names without regard to case */
-    char consequence[2 * NAME_SIZE];
-    if (axis >= 0)
-        snprintf(consequence, sizeof consequence, effect, AXIS_MOTION[axis], joy);
-    else
-        snprintf(consequence, sizeof consequence, effect, button_label(n), joy);
-    warn("%s = \"%s\" replaces %s = \"%s\" in Duke Nukem 3D's external mode: %s.", joy_key, joy,
-         mouse_key, mouse, consequence);
-}
-
-/* JoystickAnalogScale applies over MouseAnalogScale in Duke Nukem 3D's external mode. */
-static void check_scale_override(int axis)
+/* Duke Nukem 3D applies its Joystick* settings after the mouse's in external mode.  The block's
+ * entries win over both (every button and axis function that the launcher writes), so the one
+ * Joystick* setting that still changes what the mouse does is the scale: JoystickAnalogScale0/1
+ * replaces MouseAnalogScale0/1 in the game's own (axis * scale) >> 16. */
+static void check_duke_scale(int axis)
 {
     char joy_key[32];
     char joy[NAME_SIZE];
@@ -232,26 +210,10 @@ static void check_scale_override(int axis)
     int32_t mouse_scale = ini_getl("controls", mouse_key, GAME_SCALE, cfg_name);
     if (joy_scale == mouse_scale)
         return;
-    warn("%s = %ld replaces %s = %ld in Duke Nukem 3D's external mode: %s %s.", joy_key,
-         (long)joy_scale, mouse_key, (long)mouse_scale, AXIS_MOTION[axis],
-         joy_scale == 0 ? "will not move the game" : "gets the joystick's scale");
-}
-
-/* Duke Nukem 3D applies its Joystick* settings after the mouse's in external mode, so they
- * replace the functions of mouse buttons 0 to 2 and of axes 0 and 1, which carry the mouse. */
-static void check_duke_joystick(void)
-{
-    for (int b = 0; b < 3; b++) {
-        check_override("JoystickButton%d", "MouseButton%d", b, -1, "the %s button does %s");
-        check_override("JoystickButtonClicked%d", "MouseButtonClicked%d", b, -1,
-                       "a double-click of the %s button does %s");
-    }
-    for (int a = 0; a < 2; a++) {
-        check_override("JoystickAnalogAxes%d", "MouseAnalogAxes%d", a, a, "%s does %s");
-        check_override("JoystickDigitalAxes%d_0", "MouseDigitalAxes%d_0", a, a, "%s also does %s");
-        check_override("JoystickDigitalAxes%d_1", "MouseDigitalAxes%d_1", a, a, "%s also does %s");
-        check_scale_override(a);
-    }
+    warn("%s = %ld replaces %s = %ld in Duke Nukem 3D's own scaling of the axis in external "
+         "mode: %s %s.",
+         joy_key, (long)joy_scale, mouse_key, (long)mouse_scale, AXIS_MOTION[axis],
+         joy_scale == 0 ? "will not move the game" : "gets the joystick's scale in the game");
 }
 
 int16_t check_setup(void)
@@ -268,7 +230,9 @@ int16_t check_setup(void)
         check_button(i);
     check_scale(0);
     check_scale(1);
-    if (strcmp(cfg_name, "DUKE3D.CFG") == 0)
-        check_duke_joystick();
+    if (strcmp(cfg_name, "DUKE3D.CFG") == 0) {
+        check_duke_scale(0);
+        check_duke_scale(1);
+    }
     return warning_count;
 }

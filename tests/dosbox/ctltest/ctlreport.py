@@ -36,7 +36,7 @@ class CtlReport:
         self.text = text
         self.lines = text.split("\n")
         block = re.search(r"^Control block at (\d+) = ([0-9A-F]{4}):([0-9A-F]{4})   "
-                          r"Vector ([0-9A-F]{2})h -> ([0-9A-F]{4}):([0-9A-F]{4})$", text, re.M)
+                          r"Vector 0x([0-9A-F]{2}) -> ([0-9A-F]{4}):([0-9A-F]{4})$", text, re.M)
         self.block = block and (int(block.group(1)), int(block.group(2), 16),
                                 int(block.group(3), 16), int(block.group(4), 16),
                                 int(block.group(5), 16), int(block.group(6), 16))
@@ -48,19 +48,28 @@ class CtlReport:
         self.buttons = [((int(c0), n0.strip()), (int(c1), n1.strip())) for c0, n0, c1, n1 in
                         re.findall(r"^(?:left|right|middle) +(\d+) (.{25}) +(\d+) (.*)$",
                                    text, re.M)]
-        axes = re.search(r"^Axes    left-right -> analog function (\d+), up-down -> analog "
-                         r"function (\d+)$", text, re.M)
-        self.analog = axes and (int(axes.group(1)), int(axes.group(2)))
-        inp = re.search(r"^Input   axes\[0\] = (-?\d+)   axes\[1\] = (-?\d+)   buttonstate = "
-                        r"([0-9A-F]{8})", text, re.M)
-        self.input = inp and (int(inp.group(1)), int(inp.group(2)), int(inp.group(3), 16))
+        axes = re.search(r"^Axes    left-right -> analog function (\d+) \((.*)\), up-down -> "
+                         r"(\d+) \((.*)\)$", text, re.M)
+        self.analog = axes and (int(axes.group(1)), int(axes.group(3)))
+        self.analog_names = axes and (axes.group(2), axes.group(4))
+        # the scaled axes, each with the mouse's count and the scale it was multiplied by
+        inp = re.search(r"^Input   axes\[0\] = (-?\d+) \((-?\d+|\?) x (-?\d+)\)   "
+                        r"axes\[1\] = (-?\d+) \((-?\d+|\?) x (-?\d+)\)$", text, re.M)
+        buttons = re.search(r"^Buttons buttonstate = ([0-9A-F]{8})(?: \((.*)\))?$", text, re.M)
+        self.input = inp and buttons and (int(inp.group(1)), int(inp.group(4)),
+                                          int(buttons.group(1), 16))
+        self.raw = inp and (inp.group(2), inp.group(3), inp.group(5), inp.group(6))
+        self.held = buttons and buttons.group(2)
         moved = re.search(r"^Moved   (-?\d+) left-right, (-?\d+) up-down over (\d+) polls?$",
                           text, re.M)
         self.moved = moved and tuple(int(g) for g in moved.groups())
         verdict = re.search(r"^Setup check of .*: (no|\d+) warnings?$", text, re.M)
         self.verdict = verdict and (0 if verdict.group(1) == "no" else int(verdict.group(1)))
         self.warnings = []
-        for line in self.lines:
+        # CTLTEST's own, after its verdict (QUILLRUN's start-up warnings come before it).
+        after = self.lines[next((i for i, line in enumerate(self.lines)
+                                 if line.startswith("Setup check of ")), len(self.lines)):]
+        for line in after:
             if line.startswith("Warning: "):
                 self.warnings.append(line[len("Warning: "):])
             elif line.startswith("  ") and self.warnings:

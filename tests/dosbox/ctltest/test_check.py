@@ -32,34 +32,31 @@ def names_cfg():
 
 
 def duke_axes_cfg():
-    """The DUKE3D.CFG made right, but with a joystick digital axis and scale over the mouse's."""
+    """The DUKE3D.CFG made right, but with a joystick button, digital axis and scale that differ
+    from the mouse's: only the scale counts, for the block's entries win over the rest."""
     return ctlreport.edited(ctlreport.clean_duke(), JoystickDigitalAxes0_1='"Turn_Right"',
+                            JoystickButton0='"Jump"', JoystickAnalogAxes0='"analog_strafing"',
                             JoystickAnalogScale1="0")
 
 
 REAL = "real-cfg/"
 # folder, configuration file name, its source (a fixture or a function), subjects of the
-# warnings in order, the six codes (None: not shown), the two scales, the exit status
+# warnings in order, the six codes (None: not shown), the two scales, the exit status.  Duke
+# Nukem 3D's Joystick* buttons and axes that differ from the mouse's (JoystickButton2 = "Run"
+# in the DOS SETUP's file) give no warning: the block's entries win over them.
 CASES = [
     ("DOSSETUP", "DUKE3D.CFG", REAL + "duke3d-dos-setup.cfg",
-     ["ControllerType", "JoystickButtonClicked1", "JoystickButton2", "JoystickButtonClicked2"],
-     [5, 63, 4, 6, 0, 63], (256, 256), 1),
+     ["ControllerType"], [5, 63, 4, 6, 0, 63], (256, 256), 1),
     ("LFBLANK", "DUKE3D.CFG", REAL + "duke3d-lf-blank-first-line.cfg",
-     ["ControllerType", "MouseAnalogScale0", "MouseAnalogScale1", "JoystickButton0",
-      "JoystickButtonClicked0", "JoystickButton1", "JoystickButtonClicked1", "JoystickButton2",
-      "JoystickButtonClicked2"],
+     ["ControllerType", "MouseAnalogScale0", "MouseAnalogScale1"],
      [5, 63, 9, 6, 0, 63], (0, 0), 1),
     ("KEYS56", "DUKE3D.CFG", REAL + "duke3d-56-keys.cfg",
-     ["ControllerType", "JoystickButton0", "JoystickButton1", "JoystickButton2",
-      "JoystickAnalogAxes0", "JoystickAnalogScale0", "JoystickAnalogAxes1",
-      "JoystickAnalogScale1"],
+     ["ControllerType", "JoystickAnalogScale0", "JoystickAnalogScale1"],
      [5, 63, 4, 6, 0, 63], (256, 256), 1),
     ("CTLFIRST", "DUKE3D.CFG", REAL + "duke3d-port-controls-first.cfg",
-     ["ControllerType", "JoystickButtonClicked1", "JoystickButton2", "JoystickButtonClicked2"],
-     [5, 63, 4, 63, 0, 63], (256, 256), 1),
+     ["ControllerType"], [5, 63, 4, 63, 0, 63], (256, 256), 1),
     ("UNKNWN", "DUKE3D.CFG", REAL + "duke3d-port-unknwn-keys.cfg",
-     ["ControllerType", "JoystickButtonClicked1", "JoystickButton2", "JoystickButtonClicked2"],
-     [5, 63, 4, 63, 0, 63], (256, 256), 1),
+     ["ControllerType"], [5, 63, 4, 63, 0, 63], (256, 256), 1),
     ("KEYS18", "DUKE3D.CFG", REAL + "duke3d-port-18-keys.cfg",
      ["ControllerType", "MouseButton0", "MouseButton1", "MouseButton2", "MouseButtonClicked0",
       "MouseButtonClicked1", "MouseButtonClicked2"],
@@ -72,7 +69,7 @@ CASES = [
      ["MouseButton1", "MouseButton2", "MouseButtonClicked0", "MouseButtonClicked2",
       "MouseAnalogScale0"],
      [2, 63, 63, 63, 63, 63], (0, -256), 1),
-    ("DUKEAXES", "DUKE3D.CFG", duke_axes_cfg, ["JoystickDigitalAxes0_1", "JoystickAnalogScale1"],
+    ("DUKEAXES", "DUKE3D.CFG", duke_axes_cfg, ["JoystickAnalogScale1"],
      [5, 63, 4, 6, 0, 63], (256, 256), 1),
     ("CLEAN", "DUKE3D.CFG", ctlreport.clean_duke, [], [5, 63, 4, 6, 0, 63], (256, 256), 0),
     ("NOCFG", None, None, ["There"], None, (256, 256), 1),
@@ -86,8 +83,9 @@ WORDING = {
     ("LFBLANK", "MouseAnalogScale0"): ["MouseAnalogScale0 = 0", "left-right mouse motion will "
                                        "not move"],
     ("CTLFIRST", "ControllerType"): ["ControllerType is not set"],
-    ("DOSSETUP", "JoystickButton2"): ['JoystickButton2 = "Run" replaces MouseButton2 = '
-                                      '"Move_Forward"', "the middle button does Run"],
+    ("KEYS56", "JoystickAnalogScale0"): ["JoystickAnalogScale0 = 32768 replaces "
+                                         "MouseAnalogScale0 = 65536", "own scaling",
+                                         "left-right mouse motion gets the joystick's scale"],
     ("NAMES", "MouseButton1"): ['"fire" is not a key', 'which has "Fire"', "letter case",
                                 "the right button does nothing"],
     ("NAMES", "MouseButton2"): ['"Jump_Twice" is not a key of [KeyDefinitions]'],

@@ -47,13 +47,15 @@ class ThroughQuillrun(launchrun.SessionTest, unittest.TestCase):
         self.assertEqual(report.names(), ["Fire", "(none)", "Strafe", "Open", "Move_Forward",
                                           "(none)"])
         self.assertEqual(report.analog, (0, 5))
+        self.assertEqual(report.analog_names, ("turning", "moving"))
         last = MOTION[-1]
         self.assertEqual(report.input, (last[0] * 256, last[1] * 256, BUTTONS & 0xFF), out.text)
+        self.assertEqual(report.raw, (str(last[0]), "256", str(last[1]), "256"))
+        self.assertEqual(report.held, "left: Fire, middle: Move_Forward")
         self.assertEqual(report.moved, (sum(x for x, _ in MOTION) * 256,
                                         sum(y for _, y in MOTION) * 256, len(MOTION)))
-        self.assertEqual(report.verdict, 4, out.text)
-        self.assertEqual(report.subjects(), ["ControllerType", "JoystickButtonClicked1",
-                                             "JoystickButton2", "JoystickButtonClicked2"])
+        self.assertEqual(report.verdict, 1, out.text)
+        self.assertEqual(report.subjects(), ["ControllerType"])
         self.assertEqual(out.exit_code, 1, "warnings: CTLTEST's 1, passed on by QUILLRUN")
         self.assertIn("\nReturned from CTLTEST.COM\n\n", out.text)
         self.assertVectorsRestored(out)
@@ -81,7 +83,7 @@ class ThroughQuillrun(launchrun.SessionTest, unittest.TestCase):
         report = CtlReport("\n".join(rows))
         self.assertEqual(report.codes(), [5, 63, 4, 6, 0, 63], rows)
         self.assertEqual(report.input, (MOTION[0][0] * 256, MOTION[0][1] * 256, 5), rows)
-        self.assertEqual(report.verdict, 4, rows)
+        self.assertEqual(report.verdict, 1, rows)
 
     def test_the_wheel_rows_and_its_notches(self):
         once = self.outcome("wheel").text

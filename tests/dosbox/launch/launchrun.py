@@ -35,6 +35,18 @@ BANNER = ("Quillrun - Fixed mouse driver for (some) Build Engine games.\n"
           "Version 0.6\n")
 MOUSE_READY = "Mouse has been initialized\n"
 MOUSE_MISSING = "ERROR - Mouse not found or unavailable\n"
+# The start-up warnings: no configuration file, and one that does not say ControllerType = 3.
+NO_CFG_WARNING = ("Warning: no BLOOD.CFG, REDNECK.CFG, SW.CFG or DUKE3D.CFG in this folder, so\n"
+                  "  Quillrun uses its defaults and the mouse buttons do nothing. Run QUILLRUN "
+                  "in\n  the game's folder.\n")
+
+
+def controller_warning(cfg, value):
+    """The warning about cfg, whose ControllerType reads as value ("": not set)."""
+    what = "does not set ControllerType" if not value else \
+        "says ControllerType = %s, not 3" % value
+    return ("Warning: %s %s: the game ignores Quillrun.\n  Choose \"Keyboard and External\" "
+            "in the game's SETUP (ControllerType = 3).\n" % (cfg, what))
 
 
 def fixture_text(name):

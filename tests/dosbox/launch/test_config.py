@@ -35,7 +35,8 @@ class ConfigurationFiles(launchrun.SessionTest, unittest.TestCase):
     def test_no_configuration_file(self):
         out = self.outcome("none")
         self.assertNotIn("Configuration File", out.text)
-        self.assertIn(launchrun.BANNER + launchrun.MOUSE_READY, out.text)
+        self.assertIn(launchrun.BANNER + launchrun.NO_CFG_WARNING + launchrun.MOUSE_READY,
+                      out.text)
         self.assertEqual(out.game.buttonmap[:6], NO_MAP)
         self.assertEqual(out.game.buttonmap[6:], [0x7F] * 58)
         self.assertEqual(out.game.motion(), [(512, -256, 0)], "default scale 256 on both axes")

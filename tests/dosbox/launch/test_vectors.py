@@ -34,12 +34,12 @@ class VectorChoice(launchrun.SessionTest, unittest.TestCase):
     def test_scan_takes_the_first_vector_that_points_at_an_iret(self):
         out = self.outcome("scan")
         self.assertRanOn(out, 0x61)
-        self.assertNotIn("Warning", out.text)
+        self.assertNotIn("Warning: no NULL", out.text)
 
     def test_forced_free_vector_is_taken_over_the_scans_choice(self):
         out = self.outcome("forced")
         self.assertRanOn(out, 0x62)
-        self.assertNotIn("Warning", out.text)
+        self.assertNotIn("Warning: no NULL", out.text)
 
     def test_vector_option_after_the_game_name_is_used_and_passed_on(self):
         out = self.outcome("gamearg")

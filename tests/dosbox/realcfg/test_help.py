@@ -26,7 +26,7 @@ class Help(launchrun.SessionTest, unittest.TestCase):
             s.scenario(help_name(i), args, folder="C:\\GAMEDIR", setup=["TSRMOUSE -absent"])
         s.scenario("gamehelp", "-launch GAME.COM /?", folder="C:\\GAMEDIR",
                    setup=["TSRMOUSE 1,1"])
-        s.scenario("nolaunch", "-x", folder="C:\\GAMEDIR", setup=["TSRMOUSE"])
+        s.scenario("nolaunch", "-lauch GAME.COM", folder="C:\\GAMEDIR", setup=["TSRMOUSE"])
 
     def test_usage_text_and_success_without_mouse_file_or_vector(self):
         first = None
@@ -44,6 +44,8 @@ class Help(launchrun.SessionTest, unittest.TestCase):
                     self.assertLess(len(line), 80, line)
                 first = first or out.text
                 self.assertEqual(out.text, first, "every spelling gives the same text")
+                for words in ("-launch DUKE3D.EXE", "CTLTEST", "QUILLRUN.TXT"):
+                    self.assertIn(words, out.text)
 
     def test_the_games_own_help_option_goes_to_the_game(self):
         out = self.outcome("gamehelp")
@@ -52,10 +54,11 @@ class Help(launchrun.SessionTest, unittest.TestCase):
         self.assertGamePassed(out)
         self.assertVectorsRestored(out)
 
-    def test_no_launch_option_ends_with_the_hint(self):
+    def test_no_launch_option_ends_with_the_hint_naming_the_slip(self):
         out = self.outcome("nolaunch")
         self.assertTrue(out.text.endswith(launchrun.MOUSE_READY + "No program to launch\n" +
-                                          HINT), out.text)
+                                          "Quillrun does not know the option -lauch.\n" + HINT),
+                        out.text)
         self.assertEqual(out.exit_code, 1)
         self.assertVectorsRestored(out)
 

@@ -1,6 +1,7 @@
 """Every real configuration file of the fixtures, under its game's name in a folder of its
 own, as the stand-in game finds it in the block: the six button codes, the rest of the maps
-untouched, and the scales in the axes of a scripted motion."""
+untouched, and the scales in the axes of a scripted motion; and the start-up warning that
+none of them says ControllerType = 3, after which the game runs all the same."""
 
 import unittest
 
@@ -10,16 +11,16 @@ from realcfg_session import launchrun
 
 # fixture, name the game gives it, codes of MouseButton0, MouseButtonClicked0, MouseButton1,
 # MouseButtonClicked1, MouseButton2, MouseButtonClicked2 (the block's order), the two scales
-# divided by 256
+# divided by 256, ControllerType as the warning quotes it ("": not set)
 FILES = [
-    ("duke3d-dos-setup.cfg", "DUKE3D.CFG", [5, 63, 4, 6, 0, 63], 256, 256),
-    ("duke3d-lf-blank-first-line.cfg", "DUKE3D.CFG", [5, 63, 9, 6, 0, 63], 0, 0),
-    ("duke3d-56-keys.cfg", "DUKE3D.CFG", [5, 63, 4, 6, 0, 63], 256, 256),
-    ("duke3d-port-controls-first.cfg", "DUKE3D.CFG", [5, 63, 4, 63, 0, 63], 256, 256),
-    ("duke3d-port-unknwn-keys.cfg", "DUKE3D.CFG", [5, 63, 4, 63, 0, 63], 256, 256),
-    ("duke3d-port-18-keys.cfg", "DUKE3D.CFG", [63] * 6, 256, 256),
-    ("blood-dos-setup.cfg", "BLOOD.CFG", [13, 63, 0, 12, 14, 63], 256, 256),
-    ("sw-port-broken-header.cfg", "SW.CFG", [5, 63, 6, 63, 63, 63], 256, -256),
+    ("duke3d-dos-setup.cfg", "DUKE3D.CFG", [5, 63, 4, 6, 0, 63], 256, 256, "1"),
+    ("duke3d-lf-blank-first-line.cfg", "DUKE3D.CFG", [5, 63, 9, 6, 0, 63], 0, 0, "1"),
+    ("duke3d-56-keys.cfg", "DUKE3D.CFG", [5, 63, 4, 6, 0, 63], 256, 256, "1"),
+    ("duke3d-port-controls-first.cfg", "DUKE3D.CFG", [5, 63, 4, 63, 0, 63], 256, 256, ""),
+    ("duke3d-port-unknwn-keys.cfg", "DUKE3D.CFG", [5, 63, 4, 63, 0, 63], 256, 256, "1"),
+    ("duke3d-port-18-keys.cfg", "DUKE3D.CFG", [63] * 6, 256, 256, "1"),
+    ("blood-dos-setup.cfg", "BLOOD.CFG", [13, 63, 0, 12, 14, 63], 256, 256, "1"),
+    ("sw-port-broken-header.cfg", "SW.CFG", [5, 63, 6, 63, 63, 63], 256, -256, "1"),
 ]
 MOTION = (3, -2)
 BUTTONS = 0x0105  # a wheel count in BH, the left and middle buttons in BL
@@ -32,7 +33,7 @@ def scenario_name(i):
 class RealConfigurationFiles(launchrun.SessionTest, unittest.TestCase):
     @classmethod
     def build(cls, s):
-        for i, (fixture, as_name, _, _, _) in enumerate(FILES):
+        for i, (fixture, as_name, *_) in enumerate(FILES):
             folder = "REAL%d" % i
             s.put("%s\\%s" % (folder, as_name),
                   launchrun.fixture_text("real-cfg/" + fixture))
@@ -40,10 +41,12 @@ class RealConfigurationFiles(launchrun.SessionTest, unittest.TestCase):
                        setup=["TSRMOUSE -buttons 0x%04X %d,%d" % ((BUTTONS,) + MOTION)])
 
     def test_each_file_gives_its_codes_and_scales(self):
-        for i, (fixture, as_name, codes, scale0, scale1) in enumerate(FILES):
+        for i, (fixture, as_name, codes, scale0, scale1, controller) in enumerate(FILES):
             with self.subTest(fixture):
                 out = self.outcome(scenario_name(i))
-                self.assertIn("Configuration File: %s\n" % as_name, out.text)
+                self.assertIn("Configuration File: %s\n" % as_name
+                              + launchrun.controller_warning(as_name, controller)
+                              + launchrun.MOUSE_READY, out.text)
                 self.assertEqual(out.game.buttonmap[:6], codes, out.text)
                 self.assertEqual(out.game.buttonmap[6:], [0x7F] * 58, out.text)
                 self.assertEqual(out.game.analogaxesmap, [0, 5] + [0x7F] * 4, out.text)

@@ -28,9 +28,10 @@ VECTOR_RULE = ("Use -vector 0x<num> with a free vector from 0x30 to 0xFF, but no
 TAIL_MAX = 126
 
 
-def no_launch():
-    """No launch option: the hint, status 1."""
-    return dict(status=1, end=HINT)
+def no_launch(unknown=None):
+    """No launch option: the hint, naming the option Quillrun does not know, status 1."""
+    named = "Quillrun does not know the option %s.\n" % unknown if unknown else ""
+    return dict(status=1, end=HINT.replace("\n", "\n" + named, 1))
 
 
 def no_program():
@@ -50,7 +51,8 @@ def not_run(program, reason):
 
 def help_text():
     """The help: status 0, before any file, mouse or vector."""
-    return dict(status=0, help=True, end="  -?       this text (also /? or -help)\n")
+    return dict(status=0, help=True,
+                end="CTLTEST -check checks the game's mouse setup; QUILLRUN.TXT tells all.\n")
 
 
 def runs(program, status, intnum=0x60):
@@ -78,7 +80,7 @@ CASES = [
     ("dashes", "---", "C:\\", no_launch()),
     ("mixed", "-/\\-/\\", "C:\\", no_launch()),
     ("threedl", "- / \\", "C:\\", no_launch()),
-    ("lookalik", "-launcher GAME.COM launch.exe GAME.COM", "C:\\", no_launch()),
+    ("lookalik", "-launcher GAME.COM launch.exe GAME.COM", "C:\\", no_launch("-launcher")),
     # The help; where the game's name should be it is the name, and the game's own /? is
     # the game's.
     ("help", "/?", "C:\\", help_text()),
@@ -165,7 +167,8 @@ class Sweep(launchrun.SessionTest, unittest.TestCase):
         changed = out.changed_vectors()
         if changed:
             found.append("vectors changed: " + ", ".join(changed))
-        first = launchrun.BANNER + ("Usage: " if want.get("help") else launchrun.MOUSE_READY)
+        first = launchrun.BANNER + ("Usage: " if want.get("help") else
+                                    launchrun.NO_CFG_WARNING + launchrun.MOUSE_READY)
         if not out.text.startswith(first):
             found.append("does not begin with %r" % first)
         if "game" in want:

@@ -521,6 +521,40 @@ TEST_F(LaunchTest, NoLaunchOptionOrNoProgramNameTouchesNoVector)
     }
 }
 
+struct HintCase {
+    std::vector<std::string> args;
+    const char *named; // "": none
+};
+
+class NoProgramHint : public LaunchTest, public ::testing::WithParamInterface<HintCase>
+{
+};
+
+TEST_P(NoProgramHint, NamesTheFirstOptionQuillrunDoesNotKnow)
+{
+    args(GetParam().args);
+    testing::internal::CaptureStdout();
+    EXPECT_NE(LaunchGAME(), 0);
+    out = testing::internal::GetCapturedStdout();
+    std::string named = GetParam().named;
+    EXPECT_EQ(out, "No program to launch\n" +
+                       (named.empty() ? "" : "Quillrun does not know the option " + named + ".\n") +
+                       "Usage: QUILLRUN [-vector 0x<num>] -launch GAME.EXE [the game's "
+                       "arguments]\nQUILLRUN /? tells more.\n");
+    EXPECT_TRUE(dossim_runs.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, NoProgramHint,
+    ::testing::Values(HintCase{{"-lauch", "DUKE3D.EXE"}, "-lauch"},
+                      HintCase{{"-vector", "0x61", "/VECTOR", "/x", "-y"}, "/x"},
+                      HintCase{{"/?x"}, "/?x"}, HintCase{{"--launcher"}, "--launcher"},
+                      // The vector option's value belongs to it; bare words and lone
+                      // delimiters are no options.
+                      HintCase{{"-vector", "-x"}, ""}, HintCase{{"DUKE3D.EXE", "-", "/\\"}, ""},
+                      HintCase{{"-HELP/x", "\\vector", "0x61"}, ""},
+                      HintCase{{"-nowheel", "-wheel", "-a,-b", "-c"}, "-c"}));
+
 struct SpawnFailure {
     int error;
     const char *reason;

@@ -63,8 +63,8 @@ class Mapping : public LaunchTest
   protected:
     int32_t map(const std::string &controls, const std::string &keys)
     {
-        return start_device("DUKE3D.CFG",
-                            "[Controls]\n" + controls + "\n[KeyDefinitions]\n" + keys);
+        return start_device("DUKE3D.CFG", "[Controls]\nControllerType = 3\n" + controls +
+                                              "\n[KeyDefinitions]\n" + keys);
     }
 };
 
@@ -207,10 +207,10 @@ TEST_F(LaunchTest, TranslateTakesAnyLengthOfName)
     EXPECT_EQ(translate_gamefunc_str("Fir"), 63);
 }
 
-TEST_F(Mapping, NoConfigurationFileGivesDefaultsSilently)
+TEST_F(Mapping, NoConfigurationFileGivesDefaultsAndAWarning)
 {
     EXPECT_EQ(start_device("", ""), 0);
-    EXPECT_EQ(out, "Mouse has been initialized\n");
+    EXPECT_EQ(out, std::string(kNoCfgWarning) + "Mouse has been initialized\n");
     EXPECT_EQ(mouseaxis0, 256);
     EXPECT_EQ(mouseaxis1, 256);
     for (int b = 0; b < 3; b++) {
@@ -218,6 +218,79 @@ TEST_F(Mapping, NoConfigurationFileGivesDefaultsSilently)
         EXPECT_EQ(control.buttonmap[b][1], 63);
     }
 }
+
+// --- Start-up warnings ---
+
+// Copies of a real DOS SETUP file with one [Controls] line set: what QUILLRUN says before the
+// game runs, between its usual lines, and the block, which the warnings leave as it would be.
+struct WarningCase {
+    const char *name;
+    std::vector<std::pair<std::string, std::string>> lines; // key, whole new line ("": gone)
+    std::string warnings;
+};
+
+class StartupWarnings : public Mapping, public ::testing::WithParamInterface<WarningCase>
+{
+};
+
+// text with the line of `key` replaced by `line` (removed when line is empty).
+std::string with_line(std::string text, const std::string &key, const std::string &line)
+{
+    size_t at = text.find("\n" + key + " ");
+    EXPECT_NE(at, std::string::npos) << key;
+    size_t end = text.find('\n', at + 1);
+    return text.replace(at + 1, end - at, line.empty() ? "" : line + "\r\n");
+}
+
+TEST_P(StartupWarnings, NameWhatKeepsTheMouseFromTheGame)
+{
+    if (!have_real_fixtures())
+        GTEST_SKIP() << no_real_fixtures();
+    std::string text = read_file(real_fixture("real-cfg/duke3d-dos-setup.cfg"));
+    for (const auto &kv : GetParam().lines)
+        text = with_line(text, kv.first, kv.second);
+    EXPECT_EQ(start_device("DUKE3D.CFG", text), 0);
+    EXPECT_EQ(out, "Configuration File: DUKE3D.CFG\n" + GetParam().warnings +
+                       "Mouse has been initialized\n");
+    EXPECT_EQ(control.buttonmap[0][1], 63);
+    EXPECT_EQ(control.buttonmap[2][0], 0);
+    EXPECT_EQ(control.analogaxesmap[1], 5);
+}
+
+const char kSetType3[] = "ControllerType = 3";
+const std::string kNotAFunction =
+    "  is none of the game's functions (the first 64 keys of [KeyDefinitions]):\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StartupWarnings,
+    ::testing::Values(
+        WarningCase{"GameReady", {{"ControllerType", kSetType3}}, ""},
+        WarningCase{"QuotedAsPortsWriteIt", {{"ControllerType", "ControllerType = \"3\""}}, ""},
+        WarningCase{"TypeZero",
+                    {{"ControllerType", "ControllerType = 0"}},
+                    controller_warning("DUKE3D.CFG", "0")},
+        WarningCase{"TypeMissing", {{"ControllerType", ""}}, controller_warning("DUKE3D.CFG", "")},
+        WarningCase{"TypeEmpty",
+                    {{"ControllerType", "ControllerType = "}},
+                    controller_warning("DUKE3D.CFG", "")},
+        WarningCase{"NameInOtherCase",
+                    {{"ControllerType", kSetType3}, {"MouseButton0", "MouseButton0 = \"fire\""}},
+                    "Warning: MouseButton0 = \"fire\"\n" + kNotAFunction +
+                        "  the left button does nothing.\n"},
+        WarningCase{"MisspeltDoubleClick",
+                    {{"ControllerType", kSetType3},
+                     {"MouseButtonClicked1", "MouseButtonClicked1 = \"Opne\""}},
+                    "Warning: MouseButtonClicked1 = \"Opne\"\n" + kNotAFunction +
+                        "  a double-click of the right button does nothing.\n"},
+        // A missing button key reads as the default "NULL": nothing to blame the player for.
+        WarningCase{"ButtonKeyMissing", {{"ControllerType", kSetType3}, {"MouseButton1", ""}}, ""},
+        WarningCase{"BothAndALongName",
+                    {{"ControllerType", "ControllerType = 1"},
+                     {"MouseButton1", "MouseButton1 = \"" + std::string(60, 'x') + "\""}},
+                    controller_warning("DUKE3D.CFG", "1") + "Warning: MouseButton1 = \"" +
+                        std::string(24, 'x') + "\"\n" + kNotAFunction +
+                        "  the right button does nothing.\n"}),
+    [](const testing::TestParamInfo<WarningCase> &info) { return std::string(info.param.name); });
 
 // --- Mouse detection ---
 
@@ -244,8 +317,9 @@ TEST_P(Detection, NeedsADriverWhoseResetReportsAMouse)
     int32_t status = InitializeDevice();
     out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(status, GetParam().status);
-    EXPECT_EQ(out, status == 0 ? "Mouse has been initialized\n"
-                               : "ERROR - Mouse not found or unavailable\n");
+    EXPECT_EQ(out, std::string(kNoCfgWarning) + (status == 0
+                                                     ? "Mouse has been initialized\n"
+                                                     : "ERROR - Mouse not found or unavailable\n"));
     ASSERT_EQ(dossim_calls.size(), GetParam().calls);
     EXPECT_EQ(dossim_empty_calls, 0);
     // The reset, then (only with a mouse) the question for the wheel.

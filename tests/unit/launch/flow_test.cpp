@@ -70,8 +70,9 @@ TEST_F(Flow, APlayersSessionGivesTheGameScaledMotionAndButtons)
 {
     add_file("DUKE3D.CFG", read_file(own_fixture("duke3d.cfg")));
     add_file("SW.CFG",
-             "[Controls]\nMouseAnalogScale0 = 131072\nMouseAnalogScale1 = -65536\n"
-             "MouseButton0 = Fire\n[KeyDefinitions]\nJump = x\nFire = y\n",
+             "[Controls]\nControllerType = 3\nMouseAnalogScale0 = 131072\n"
+             "MouseAnalogScale1 = -65536\nMouseButton0 = Fire\n[KeyDefinitions]\nJump = x\n"
+             "Fire = y\n",
              _A_HIDDEN);
     dossim_mouse_install(0xFFFF);
     dossim_mouse_motion(3, -2);
@@ -172,7 +173,7 @@ TEST_P(ExitStatus, TellsABatchFileWhatHappened)
     dossim_spawn_exit = c.game_exit;
     std::vector<uint8_t> before = dossim_ivt_snapshot();
     EXPECT_EQ(run_main(c.args), c.status);
-    EXPECT_EQ(out, std::string(kBanner) + c.tail);
+    EXPECT_EQ(out, std::string(kBanner) + kNoCfgWarning + c.tail);
     EXPECT_EQ(dossim_ivt_snapshot(), before);
     EXPECT_EQ(dossim_heap_live, 0);
 }
@@ -260,6 +261,9 @@ TEST_P(Help, ComesBeforeAnyFileMouseOrVectorAndEndsWithSuccess)
     EXPECT_EQ(usage.compare(0, 16, "Usage: QUILLRUN "), 0) << out;
     EXPECT_NE(usage.find("-launch"), std::string::npos);
     EXPECT_NE(usage.find("-vector"), std::string::npos);
+    EXPECT_NE(usage.find("e.g. QUILLRUN -launch DUKE3D.EXE"), std::string::npos) << "an example";
+    EXPECT_NE(usage.find("CTLTEST"), std::string::npos);
+    EXPECT_NE(usage.find("QUILLRUN.TXT"), std::string::npos);
     EXPECT_EQ(usage.find("Configuration File"), std::string::npos);
     EXPECT_EQ(usage.find("Mouse"), std::string::npos);
     // Lines that a DOS screen shows without wrapping.

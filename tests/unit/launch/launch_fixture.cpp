@@ -8,6 +8,20 @@
 #include <fstream>
 #include <sstream>
 
+const char kNoCfgWarning[] =
+    "Warning: no BLOOD.CFG, REDNECK.CFG, SW.CFG or DUKE3D.CFG in this folder, so\n"
+    "  Quillrun uses its defaults and the mouse buttons do nothing. Run QUILLRUN in\n"
+    "  the game's folder.\n";
+
+std::string controller_warning(const std::string &cfg, const std::string &value)
+{
+    return "Warning: " + cfg +
+           (value.empty() ? " does not set ControllerType"
+                          : " says ControllerType = " + value + ", not 3") +
+           ": the game ignores Quillrun.\n  Choose \"Keyboard and External\" in the game's "
+           "SETUP (ControllerType = 3).\n";
+}
+
 void LaunchTest::SetUp()
 {
     reset_machine();

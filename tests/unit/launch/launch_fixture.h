@@ -43,6 +43,12 @@ class LaunchTest : public ::testing::Test
     std::string tmpdir_;
 };
 
+// The warning that no configuration file is in the current directory.
+extern const char kNoCfgWarning[];
+// The warning about configuration file `cfg` whose ControllerType reads as `value` ("" when
+// missing or empty), which is not 3.
+std::string controller_warning(const std::string &cfg, const std::string &value);
+
 // The text a file holds, or "" when it cannot be read.
 std::string read_file(const std::string &path);
 

@@ -102,6 +102,8 @@ struct PlayerFile {
     std::string text;
     Mapping want;
     const char *as = "DUKE3D.CFG"; // its name in the game's folder
+    const char *controller = "1";  // its ControllerType ("": none), which is never 3 here
+    std::string warnings = "";     // the start-up warnings after the one about ControllerType
 };
 
 // The real files, with what the reading rules give for them.
@@ -110,23 +112,24 @@ void add_real_files(std::vector<PlayerFile> &files)
     struct Real {
         const char *file, *as;
         Mapping want;
+        const char *controller;
     };
     const Real reals[] = {
-        {"duke3d-dos-setup.cfg", "DUKE3D.CFG", {{5, 4, 0, 63, 6, 63}, 256, 256}},
-        {"duke3d-lf-blank-first-line.cfg", "DUKE3D.CFG", {{5, 9, 0, 63, 6, 63}, 0, 0}},
-        {"duke3d-56-keys.cfg", "DUKE3D.CFG", {{5, 4, 0, 63, 6, 63}, 256, 256}},
-        {"duke3d-port-controls-first.cfg", "DUKE3D.CFG", {{5, 4, 0, 63, 63, 63}, 256, 256}},
-        {"duke3d-port-unknwn-keys.cfg", "DUKE3D.CFG", {{5, 4, 0, 63, 63, 63}, 256, 256}},
-        {"duke3d-port-18-keys.cfg", "DUKE3D.CFG", {{63, 63, 63, 63, 63, 63}, 256, 256}},
-        {"blood-dos-setup.cfg", "BLOOD.CFG", {{13, 0, 14, 63, 12, 63}, 256, 256}},
-        {"sw-port-broken-header.cfg", "SW.CFG", {{5, 6, 63, 63, 63, 63}, 256, -256}},
+        {"duke3d-dos-setup.cfg", "DUKE3D.CFG", {{5, 4, 0, 63, 6, 63}, 256, 256}, "1"},
+        {"duke3d-lf-blank-first-line.cfg", "DUKE3D.CFG", {{5, 9, 0, 63, 6, 63}, 0, 0}, "1"},
+        {"duke3d-56-keys.cfg", "DUKE3D.CFG", {{5, 4, 0, 63, 6, 63}, 256, 256}, "1"},
+        {"duke3d-port-controls-first.cfg", "DUKE3D.CFG", {{5, 4, 0, 63, 63, 63}, 256, 256}, ""},
+        {"duke3d-port-unknwn-keys.cfg", "DUKE3D.CFG", {{5, 4, 0, 63, 63, 63}, 256, 256}, "1"},
+        {"duke3d-port-18-keys.cfg", "DUKE3D.CFG", {{63, 63, 63, 63, 63, 63}, 256, 256}, "1"},
+        {"blood-dos-setup.cfg", "BLOOD.CFG", {{13, 0, 14, 63, 12, 63}, 256, 256}, "1"},
+        {"sw-port-broken-header.cfg", "SW.CFG", {{5, 6, 63, 63, 63, 63}, 256, -256}, "1"},
     };
     for (const Real &r : reals) {
         std::string name = r.file;
         for (char &c : name)
             c = isalnum((unsigned char)c) ? c : '_';
-        files.push_back(
-            {name, read_file(real_fixture(std::string("real-cfg/") + r.file)), r.want, r.as});
+        files.push_back({name, read_file(real_fixture(std::string("real-cfg/") + r.file)), r.want,
+                         r.as, r.controller});
     }
 }
 
@@ -194,7 +197,11 @@ std::vector<PlayerFile> player_files(void)
     Mapping many = kReal;
     many.codes[3] = 62; // position 52 + 10
     many.codes[5] = 63; // position 64
-    files.push_back({"KeyDefinitionsOf200Keys", render(keys, "\r\n", true), many});
+    // Extra_12 is a key, but no function the game takes: the player hears of it.
+    files.push_back({"KeyDefinitionsOf200Keys", render(keys, "\r\n", true), many, "DUKE3D.CFG", "1",
+                     "Warning: MouseButtonClicked2 = \"Extra_12\"\n  is none of the game's "
+                     "functions (the first 64 keys of [KeyDefinitions]):\n  a double-click of "
+                     "the middle button does nothing.\n"});
 
     // Sections and keys given twice: the first of each counts, as for the game's own reader.
     std::vector<Section> twice = real;
@@ -238,7 +245,11 @@ TEST_P(PlayerFiles, StartUpMapsThemAsTheFileSays)
     const PlayerFile &f = GetParam();
     ASSERT_GT(f.text.size(), 100u) << "fixture " << f.name;
     ASSERT_EQ(start_device(f.as, f.text), 0) << out;
-    EXPECT_EQ(out, std::string("Configuration File: ") + f.as + "\nMouse has been initialized\n");
+    // None of them says ControllerType = 3, as players' files often do not: the warning, and the
+    // mapping all the same.
+    EXPECT_EQ(out, std::string("Configuration File: ") + f.as + "\n" +
+                       controller_warning(f.as, f.controller) + f.warnings +
+                       "Mouse has been initialized\n");
     EXPECT_STREQ(inifile, f.as);
     for (int i = 0; i < 6; i++)
         EXPECT_EQ(control.buttonmap[i % 3][i / 3], f.want.codes[i]) << "button key " << i;

@@ -56,7 +56,8 @@ TEST_F(LaunchTest, WithoutAWheelTheButtonByteIsAllAsEver)
 
 // --- The rows ---
 
-const char kKeys[] = "[KeyDefinitions]\nFire = a\nPrevious_Weapon = b\nNext_Weapon = c\n"
+const char kKeys[] = "[Controls]\nControllerType = 3\n"
+                     "[KeyDefinitions]\nFire = a\nPrevious_Weapon = b\nNext_Weapon = c\n"
                      "Inventory_Left = d\nInventory_Right = e\n";
 const char kUsage[] = "Use -wheel UP,DOWN with two names from [KeyDefinitions],\n"
                       "e.g. -wheel Previous_Weapon,Next_Weapon.\nThe game was not started.\n";
@@ -93,7 +94,8 @@ TEST_P(WheelRows, FollowTheOptionsAndTheKeyDefinitions)
     EXPECT_EQ(InitializeDevice(), c.status);
     out = testing::internal::GetCapturedStdout();
 
-    EXPECT_EQ(out, "Mouse has been initialized\n" + c.said);
+    EXPECT_EQ(out, std::string(c.cfg != nullptr ? "" : kNoCfgWarning) +
+                       "Mouse has been initialized\n" + c.said);
     const uint8_t *rows = &control.buttonmap[WHEEL_UP_ROW][0];
     EXPECT_EQ(std::vector<uint8_t>(rows, rows + 4), std::vector<uint8_t>(c.rows, c.rows + 4));
     EXPECT_EQ(wheel_mask, c.mask);

@@ -1,0 +1,46 @@
+/* Start-up warnings about the game's configuration file: the settings with which the game
+ * ignores Quillrun, or a mouse button does nothing, without a word from the game.  They only
+ * inform: the run goes on, and what the game receives is not changed. */
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "launcher/launch.h"
+
+extern "C" {
+
+void WarnNOCFG(void)
+{
+    printf("Warning: no BLOOD.CFG, REDNECK.CFG, SW.CFG or DUKE3D.CFG in this folder, so\n"
+           "  Quillrun uses its defaults and the mouse buttons do nothing. Run QUILLRUN in\n"
+           "  the game's folder.\n");
+}
+
+void CheckCONTROLLER(const char *value)
+{
+    char *end;
+    if (value[0] != '\0' && strtol(value, &end, 10) == 3)
+        return;
+    if (value[0] == '\0')
+        printf("Warning: %s does not set ControllerType: the game ignores Quillrun.\n", inifile);
+    else
+        printf("Warning: %s says ControllerType = %.24s, not 3: the game ignores Quillrun.\n",
+               inifile, value);
+    printf("  Choose \"Keyboard and External\" in the game's SETUP (ControllerType = 3).\n");
+}
+
+void CheckBUTTON(uint16_t i, const char *gamefunc, int16_t code)
+{
+    /* No name is the player's own choice, and "NULL" is what a missing key reads as. */
+    if (code != GAMEFUNC_NOTFOUND || gamefunc[0] == '\0' || strcmp(gamefunc, "NULL") == 0)
+        return;
+    static const char *const labels[] = {"left", "right", "middle"};
+    const char *press = i < 3 ? "" : "a double-click of ";
+    /* A quoted value is cut to 24 characters, so that the line fits the screen.  A name at
+     * position 64 or later is a key, but no function the game takes. */
+    printf("Warning: %s = \"%.24s\"\n"
+           "  is none of the game's functions (the first 64 keys of [KeyDefinitions]):\n"
+           "  %sthe %s button does nothing.\n",
+           buttonkeys[i], gamefunc, press, labels[i % 3]);
+}
+}
