@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# The players' release: builds everything, then packs dist/quillrun.zip with QUILLRUN.COM,
-# CTLTEST.COM and the players' text file QUILLRUN.TXT.
+# The players' release: builds everything, then packs dist/quillNN.zip (NN: the version of
+# the launcher's banner without its dot, 06 for 0.6, so that the name suits DOS) with
+# QUILLRUN.COM, CTLTEST.COM, the players' text file QUILLRUN.TXT, the licence as LICENSE.TXT
+# and the package's description FILE_ID.DIZ, all text files with CR LF line ends.
 #
 #   scripts/release.sh [--no-build] [--build-dir DIR] [--dist DIR]
 #
 # --no-build packs what DIR/dos already holds (default build/); --dist names the folder that
-# receives quillrun.zip (default dist/).  The zip is made anew each time.
+# receives the zip (default dist/).  The zip is made anew each time.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build_dir="$top/build"
@@ -29,25 +31,43 @@ if [ "$build" = 1 ]; then
     "$top/scripts/build.sh"
 fi
 
+version=$(sed -n 's/^ *"Version \([0-9][0-9]*\.[0-9][0-9]*\)\\n");*$/\1/p' "$top/launcher/main.cpp")
+digits=${version//./}
+if [ -z "$version" ] || [ ${#digits} -gt 3 ]; then
+    echo "release.sh: no version of at most three digits in launcher/main.cpp's banner" >&2
+    exit 1
+fi
+
 text="$top/docs/QUILLRUN.TXT"
-files=("$build_dir/dos/QUILLRUN.COM" "$build_dir/dos/CTLTEST.COM" "$text")
-for f in "${files[@]}"; do
+diz="$top/docs/FILE_ID.DIZ"
+files=("$build_dir/dos/QUILLRUN.COM" "$build_dir/dos/CTLTEST.COM" "$text" "$diz")
+for f in "${files[@]}" "$top/LICENSE"; do
     if [ ! -f "$f" ]; then
         echo "release.sh: $f is missing" >&2
         exit 1
     fi
 done
-# A checkout that turned the text file's line ends into LF must not reach the players.
-if grep -qv $'\r$' "$text"; then
-    echo "release.sh: $text has lines without CR LF" >&2
+# A checkout that turned the text files' line ends into LF must not reach the players.
+for f in "$text" "$diz"; do
+    if grep -qv $'\r$' "$f"; then
+        echo "release.sh: $f has lines without CR LF" >&2
+        exit 1
+    fi
+done
+if ! grep -q "^Quillrun $version " "$diz"; then
+    echo "release.sh: $diz does not begin with Quillrun $version" >&2
     exit 1
 fi
 
 mkdir -p "$dist_dir"
-zip_file="$dist_dir/quillrun.zip"
+zip_file="$dist_dir/quill$digits.zip"
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+# The licence as players' DOS text: LICENSE.TXT with CR LF.
+sed 's/$/\r/' "$top/LICENSE" > "$stage/LICENSE.TXT"
 rm -f "$zip_file" "$zip_file.tmp"
 # -j: no folders in the zip; -X: no host file attributes; -D: no folder entries.
-zip -q -j -X -D "$zip_file.tmp" "${files[@]}"
+zip -q -j -X -D "$zip_file.tmp" "${files[@]:0:3}" "$stage/LICENSE.TXT" "$diz"
 mv "$zip_file.tmp" "$zip_file"
 echo "Release: $zip_file"
 unzip -l "$zip_file"

@@ -1,6 +1,8 @@
-"""scripts/release.sh, run on the built tree into a scratch folder: the zip holds exactly
-QUILLRUN.COM, CTLTEST.COM and QUILLRUN.TXT, as built and as written; the text file has DOS
-line ends, fits an 80-column screen, and quotes every message the launcher prints."""
+"""scripts/release.sh, run on the built tree into a scratch folder: the zip, named with the
+launcher's version, holds exactly QUILLRUN.COM, CTLTEST.COM, QUILLRUN.TXT, the licence and
+FILE_ID.DIZ, as built and as written; the text files have DOS line ends, the players' text fits
+an 80-column screen and quotes every message the launcher prints, and the description fits
+the 10 lines of 45 characters that BBS lists show."""
 
 import glob
 import os
@@ -15,9 +17,18 @@ SOURCE = os.environ.get("QR_SOURCE_DIR") or os.path.normpath(
     os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 BUILD = os.environ.get("QR_BUILD_DIR") or os.path.join(SOURCE, "build")
 TEXT_NAME = "QUILLRUN.TXT"
+DIZ_NAME = "FILE_ID.DIZ"
 CONTENTS = {"QUILLRUN.COM": os.path.join(BUILD, "dos", "QUILLRUN.COM"),
             "CTLTEST.COM": os.path.join(BUILD, "dos", "CTLTEST.COM"),
-            TEXT_NAME: os.path.join(SOURCE, "docs", TEXT_NAME)}
+            TEXT_NAME: os.path.join(SOURCE, "docs", TEXT_NAME),
+            DIZ_NAME: os.path.join(SOURCE, "docs", DIZ_NAME)}
+LICENSE = os.path.join(SOURCE, "LICENSE")
+
+
+def version():
+    """The version that the launcher's banner shows, e.g. "0.6"."""
+    with open(os.path.join(SOURCE, "launcher", "main.cpp")) as f:
+        return re.search(r'"Version (\d+\.\d+)\\n"', f.read()).group(1)
 # A line of 80 characters makes DOS's TYPE and MORE show an empty line after it.
 MAX_COLUMNS = 79
 
@@ -59,7 +70,7 @@ class ReleaseZip(unittest.TestCase):
         cls.result = subprocess.run(
             [os.path.join(SOURCE, "scripts", "release.sh"), "--no-build", "--build-dir", BUILD,
              "--dist", cls.dist], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-        cls.zip_path = os.path.join(cls.dist, "quillrun.zip")
+        cls.zip_path = os.path.join(cls.dist, "quill%s.zip" % version().replace(".", ""))
 
     @classmethod
     def tearDownClass(cls):
@@ -71,12 +82,30 @@ class ReleaseZip(unittest.TestCase):
             self.assertIsNone(z.testzip())
             return {info.filename: z.read(info) for info in z.infolist()}
 
-    def test_zip_holds_the_three_files_as_built_and_written(self):
+    def test_zip_holds_the_files_as_built_and_written(self):
         members = self.members()
-        self.assertEqual(sorted(members), sorted(CONTENTS))
+        self.assertEqual(sorted(members), sorted(list(CONTENTS) + ["LICENSE.TXT"]))
         for name, path in CONTENTS.items():
             with open(path, "rb") as f:
                 self.assertEqual(members[name], f.read(), name)
+        self.assertRegex(os.path.basename(self.zip_path), r"^\w{1,8}\.zip$", "a DOS name")
+
+    def test_licence_is_mit_by_the_quillrun_authors_in_the_repository_and_the_zip(self):
+        with open(LICENSE, "rb") as f:
+            licence = f.read()
+        self.assertTrue(licence.startswith(b"MIT License\n"))
+        self.assertIn(b"the Quillrun authors", licence)
+        self.assertEqual(self.members()["LICENSE.TXT"], licence.replace(b"\n", b"\r\n"))
+
+    def test_description_fits_a_bbs_list_and_names_the_version(self):
+        data = self.members()[DIZ_NAME]
+        self.assertTrue(data.endswith(b"\r\n"))
+        lines = data[:-2].split(b"\r\n")
+        self.assertLessEqual(len(lines), 10)
+        for line in lines:
+            self.assertLessEqual(len(line), 45, line)
+            self.assertRegex(line.decode("latin-1"), r"^[ -~]*$", "plain ASCII, no tab")
+        self.assertTrue(lines[0].startswith(b"Quillrun %s " % version().encode()), lines[0])
 
     def test_text_file_is_a_dos_text_file_for_80_columns(self):
         data = self.members()[TEXT_NAME]
@@ -100,26 +129,29 @@ class ReleaseZip(unittest.TestCase):
 
     def test_a_text_file_without_cr_lf_is_refused(self):
         # A checkout that converted the line ends: the script stops without a zip.
-        scratch = tempfile.mkdtemp(prefix="qr-release-lf-")
-        try:
-            tree = os.path.join(scratch, "tree")
-            os.makedirs(os.path.join(tree, "scripts"))
-            os.makedirs(os.path.join(tree, "docs"))
-            shutil.copy(os.path.join(SOURCE, "scripts", "release.sh"),
-                        os.path.join(tree, "scripts"))
-            with open(CONTENTS[TEXT_NAME], "rb") as f:
-                lf_text = f.read().replace(b"\r\n", b"\n")
-            with open(os.path.join(tree, "docs", TEXT_NAME), "wb") as f:
-                f.write(lf_text)
-            dist = os.path.join(scratch, "dist")
-            result = subprocess.run(
-                [os.path.join(tree, "scripts", "release.sh"), "--no-build", "--build-dir", BUILD,
-                 "--dist", dist], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-            self.assertNotEqual(result.returncode, 0, result.stdout)
-            self.assertIn("CR LF", result.stdout)
-            self.assertFalse(os.path.exists(os.path.join(dist, "quillrun.zip")))
-        finally:
-            shutil.rmtree(scratch, ignore_errors=True)
+        for name in (TEXT_NAME, DIZ_NAME):
+            with self.subTest(name):
+                scratch = tempfile.mkdtemp(prefix="qr-release-lf-")
+                try:
+                    tree = os.path.join(scratch, "tree")
+                    for part in ("scripts/release.sh", "launcher/main.cpp", "LICENSE",
+                                 "docs/" + TEXT_NAME, "docs/" + DIZ_NAME):
+                        os.makedirs(os.path.dirname(os.path.join(tree, part)), exist_ok=True)
+                        shutil.copy(os.path.join(SOURCE, part), os.path.join(tree, part))
+                    with open(CONTENTS[name], "rb") as f:
+                        lf_text = f.read().replace(b"\r\n", b"\n")
+                    with open(os.path.join(tree, "docs", name), "wb") as f:
+                        f.write(lf_text)
+                    dist = os.path.join(scratch, "dist")
+                    result = subprocess.run(
+                        [os.path.join(tree, "scripts", "release.sh"), "--no-build",
+                         "--build-dir", BUILD, "--dist", dist],
+                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+                    self.assertNotEqual(result.returncode, 0, result.stdout)
+                    self.assertIn("CR LF", result.stdout)
+                    self.assertFalse(os.path.exists(dist) and os.listdir(dist))
+                finally:
+                    shutil.rmtree(scratch, ignore_errors=True)
 
 
 if __name__ == "__main__":
