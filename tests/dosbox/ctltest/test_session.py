@@ -90,7 +90,7 @@ class ThroughQuillrun(launchrun.SessionTest, unittest.TestCase):
         self.assertIn("\nWheel   up  51 %-25s down  50 Next_Weapon\n" % "Previous_Weapon", once)
         # Three polls: a notch down, its release, a notch up.
         self.assertEqual(CtlReport(once).input, (1 * 256, 1 * 256, 0x105), once)
-        self.assertIn("buttonstate = 00000105 (left middle)\n", once)
+        self.assertIn("buttonstate = 00000105 (left: Fire, middle: Move_Forward)\n", once)
         self.assertIn("\nNotches 1 up, 1 down   (now: up)\n", once)
         without = self.outcome("once").text
         self.assertIn("\nWheel   none (the mouse driver has no wheel, or -nowheel)\n", without)
@@ -99,8 +99,8 @@ class ThroughQuillrun(launchrun.SessionTest, unittest.TestCase):
         live = self.outcome("livewhl").text
         screen = live.split("Mouse wheel: up Previous_Weapon, down Next_Weapon\n", 1)[1]
         rows = [screen[i:i + LIVE_ROW].rstrip() for i in range(0, len(screen), LIVE_ROW)]
-        self.assertIn("Input   axes[0] = 2560   axes[1] = -768   buttonstate = 00000205 "
-                      "(left middle)", rows)
+        self.assertIn("Input   axes[0] = 2560 (10 x 256)   axes[1] = -768 (-3 x 256)", rows)
+        self.assertIn("Buttons buttonstate = 00000205 (left: Fire, middle: Move_Forward)", rows)
         self.assertIn("Notches 0 up, 1 down   (now: down)", rows)
 
     def test_without_the_launcher_or_with_a_bad_option_it_cannot_look(self):

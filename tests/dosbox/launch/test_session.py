@@ -41,9 +41,7 @@ class PlayerSession(launchrun.SessionTest, unittest.TestCase):
 
     def test_launcher_messages_and_exit_code(self):
         out = self.outcome("play")
-        # The DOS SETUP's file says ControllerType = 1: the warning, and the game runs.
         self.assertTrue(out.text.startswith(launchrun.BANNER + "Configuration File: DUKE3D.CFG\n"
-                                            + launchrun.controller_warning("DUKE3D.CFG", "1")
                                             + launchrun.MOUSE_READY + "GAME: "), out.text)
         self.assertTrue(out.text.endswith("\nReturned from GAME.COM\n\n"), out.text)
         self.assertEqual(out.exit_code, 7, "the game's own exit code passes through")
