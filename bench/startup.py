@@ -5,10 +5,11 @@
 
 Counted on the host build, where tests/unit/launch/startup_cost runs the launcher's whole
 start-up over the simulated DOS with counting wrappers around the C library's fopen, fgets and
-fclose.  Every INI read opens the file and scans it from the top, so the figures grow with the
-number of reads as much as with the file.  "bytes read" is what the reader took from the
-streams; "DOS reads" and "DOS bytes" are what the DOS build's 512-byte stream buffers would
-have read from the disk for that.
+fclose.  The launcher reads the file in one pass (launcher/cfgread.cpp) that stops once both of
+its sections are behind it.  "bytes read" is what the reader took from the streams; "DOS reads"
+and "DOS bytes" are what the DOS build's 512-byte stream buffers would have read from the disk
+for that; "x size" is DOS bytes over the file's size, the reference the figure is measured
+against (at most 2 opens and 2 x the size is the target).
 
 The files: the real DUKE3D.CFG of the game's SETUP (52 keys), the same with 200 keys, with long
 comment blocks, and with 1 MB of notes before, among or after the sections the launcher reads.
@@ -63,15 +64,15 @@ def main():
         real = f.read()
 
     print("Start-up cost of QUILLRUN on a configuration file (host build, counted)")
-    header = "%-26s %9s %6s %7s %11s %9s %11s" % (
-        "file", "size", "opens", "lines", "bytes read", "DOS reads", "DOS bytes")
+    header = "%-26s %9s %6s %7s %11s %9s %11s %7s" % (
+        "file", "size", "opens", "lines", "bytes read", "DOS reads", "DOS bytes", "x size")
     print(header)
     print("-" * len(header))
     for label, data in files(real):
         m = measure(program, data)
-        print("%-26s %9d %6d %7d %11d %9d %11d" % (
+        print("%-26s %9d %6d %7d %11d %9d %11d %7.2f" % (
             label, len(data), m["file_opens"], m["lines_read"], m["bytes_read"],
-            m["dos_reads"], m["dos_bytes_read"]))
+            m["dos_reads"], m["dos_bytes_read"], m["dos_bytes_read"] / len(data)))
     return 0
 
 

@@ -44,12 +44,12 @@ void FindCFG(void)
 
 int16_t translate_gamefunc_str(const char *gamefunc)
 {
-    char name[100];
+    char name[CFG_NAMESIZE];
     /* A name is compared as the configuration reader gives it back: cut to 99 characters.
      * A position the game cannot take as a code would abort it at start-up, or, cut to a
      * byte, give the button another function: such a name counts as not found. */
     for (int16_t k = 0; k < GAMEFUNC_CODES; k++) {
-        if (ini_getkey("KeyDefinitions", k, name, sizeof name, inifile) <= 0)
+        if (CFG_GetKeyName(k, name, sizeof name) <= 0)
             break;
         if (strncmp(name, gamefunc, sizeof name - 1) == 0)
             return k;
@@ -59,19 +59,21 @@ int16_t translate_gamefunc_str(const char *gamefunc)
 
 int32_t InitializeDevice(void)
 {
-    char gamefunc[100];
+    char gamefunc[CFG_NAMESIZE];
     control.analogaxesmap[0] = 0;
     control.analogaxesmap[1] = 5;
-    mouseaxis0 = ini_getl("controls", "MouseAnalogScale0", 65554, inifile) / 256;
-    mouseaxis1 = ini_getl("controls", "MouseAnalogScale1", 65554, inifile) / 256;
+    /* One pass over the file answers every question below as the INI reader would. */
+    ReadCFG();
+    mouseaxis0 = CFG_GetNumber("MouseAnalogScale0", 65554) / 256;
+    mouseaxis1 = CFG_GetNumber("MouseAnalogScale1", 65554) / 256;
     if (inifile[0] == '\0') {
         WarnNOCFG();
     } else {
-        ini_gets("controls", "ControllerType", "", gamefunc, sizeof gamefunc, inifile);
+        CFG_GetString("ControllerType", "", gamefunc, sizeof gamefunc);
         CheckCONTROLLER(gamefunc);
     }
     for (uint16_t i = 0; i < 6; i++) {
-        ini_gets("controls", buttonkeys[i], "NULL", gamefunc, sizeof gamefunc, inifile);
+        CFG_GetString(buttonkeys[i], "NULL", gamefunc, sizeof gamefunc);
         int16_t code = translate_gamefunc_str(gamefunc);
         control.buttonmap[i % 3][i / 3] = (uint8_t)code;
         CheckBUTTON(i, gamefunc, code);

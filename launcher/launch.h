@@ -12,6 +12,8 @@
 #define CONTROL_GETINPUT  1      /* the one `command` on which the handler samples the mouse */
 #define GAMEFUNC_NOTFOUND 63     /* code of a function name the configuration does not list */
 #define GAMEFUNC_CODES    64     /* codes 0 to 63 (and 0x7F); any other aborts the game */
+#define CFG_KEYS          9      /* [controls] keys that the one pass over the file collects */
+#define CFG_NAMESIZE      100    /* the buffer a function name is read and compared in */
 
 /* Byte offsets of the fields of `ExternalControlInfo`, fixed by the game's side. */
 #define CONTROL_OFS_ID             0
@@ -30,8 +32,9 @@
 
 #define CONTROL_MAXARGS  39  /* entries of the game's argument vector, the null one included */
 #define CONTROL_PATHSIZE 128 /* a DOS path with its terminator: the batch files' interpreter */
-#define CONTROL_NAMESIZE 128 /* the game's name as typed, with its terminator: a DOS tail's worth  \
-                              */
+#define CONTROL_NAMESIZE                                                                           \
+    128 /* the game's name as typed, with its terminator: a DOS tail's worth                       \
+         */
 #define CONTROL_ADRSIZE                                                                            \
     11 /* any 32-bit number in decimal and its terminator (real mode: 7 digits) */
 
@@ -184,6 +187,22 @@ void CheckCONTROLLER(const char *value);
  * names no function of the configuration (an empty name or the default "NULL" is no
  * mistake). */
 void CheckBUTTON(uint16_t i, const char *gamefunc, int16_t code);
+
+/* --- Reading the configuration file (cfgread.cpp) --- */
+
+/* Reads `inifile` in one pass: the values of the [controls] keys cfg_keys lists and the first
+ * GAMEFUNC_CODES key names of [KeyDefinitions]; the calls below answer from what it found.
+ * They also run it themselves, once, when it has not run. */
+void ReadCFG(void);
+
+/* What ini_gets("controls", Key, DefValue, Buffer, BufferSize, inifile) gives. */
+int16_t CFG_GetString(const char *Key, const char *DefValue, char *Buffer, int16_t BufferSize);
+
+/* What ini_getl("controls", Key, DefValue, inifile) gives. */
+int32_t CFG_GetNumber(const char *Key, int32_t DefValue);
+
+/* What ini_getkey("KeyDefinitions", idx, Buffer, BufferSize, inifile) gives. */
+int16_t CFG_GetKeyName(int16_t idx, char *Buffer, int16_t BufferSize);
 
 /* 1 when an INT 33h driver is there and its reset reports a mouse, else 0. */
 int32_t MOUSE_Init(void);

@@ -42,10 +42,12 @@ SECTIONS
         . = ALIGN(4);
         __transient_bss_start = .;
         *libdosrt.a:stdio.cpp.o(.bss .bss.*)
+        /* What the one pass over the configuration file found. */
+        *cfgread.cpp.o(.bss .bss.*)
         __transient_bss_end = .;
         /* Start-up's stack: the configuration reading runs deepest.  The main stack below the
          * heap is only what the EXEC and the end of the program need. */
-        . = . + 8192;
+        . = . + 4096;
         . = ALIGN(16);
         __transient_top = .;
     } > transient
