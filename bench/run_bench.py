@@ -173,30 +173,33 @@ def memory_figures(build_dir, source_dir):
 
 def dosbox_x_figures(build_dir, source_dir):
     """The largest free block GAME.COM sees in DOSBox-X (under Node), started directly and
-    through Quillrun, in one session, and the size of Quillrun's environment block there:
-    {"direct": bytes, "via": bytes, "env_block": bytes}."""
+    through each launcher, in one session, and the size of each launcher's environment block
+    there: {"direct": bytes, launcher: {"via": bytes, "lost": bytes, "env_block": bytes}}."""
     os.environ["QR_DOS"] = "dosboxx"
     try:
-        direct, via, _, walk_via = run_dosbox(build_dir, source_dir)
+        out = run_dosbox(build_dir, source_dir)
     finally:
         del os.environ["QR_DOS"]
-    psp, blocks, _ = parse_walk(walk_via)
-    env = [b for b in blocks if b[1] == psp["parent"] and b[0] == psp["parent_env"] - 1]
-    return {"direct": largest_seen(direct), "via": largest_seen(via),
-            "env_block": sum((b[2] + 1) * PARAGRAPH for b in env)}
+    figures = {"direct": largest_seen(out["direct"])}
+    for launcher in LAUNCHERS:
+        via = largest_seen(out[launcher])
+        figures[launcher] = {"via": via, "lost": figures["direct"] - via,
+                             "env_block": launcher_blocks(out["walk " + launcher])["env_block"]}
+    return figures
 
 
 def print_dosbox_x(mem):
-    lost = mem["direct"] - mem["via"]
+    q, f = mem["QUILLRUN"], mem["FLOOR"]
     print()
-    print("Conventional memory, DOSBox-X, one run                       bytes")
-    for label, value, note in [
-            ("largest free block, GAME.COM started directly", mem["direct"], ""),
-            ("largest free block, GAME.COM through Quillrun", mem["via"], ""),
-            ("lost by the game", lost,
-             "target <= %d: %s" % (TARGET_LOST_BYTES, verdict(lost, TARGET_LOST_BYTES))),
-            ("  Quillrun's environment block, MCB included", mem["env_block"], "")]:
-        print(("  %-52s %8s  %s" % (label, value, note)).rstrip())
+    print("Conventional memory, DOSBox-X, one run               Quillrun    floor   ratio")
+    print(("  %-52s %8s" % ("largest free block, GAME.COM started directly", mem["direct"])))
+    for label, key, note in [
+            ("largest free block, GAME.COM through it", "via", ""),
+            ("lost by the game", "lost",
+             "target <= %d: %s" % (TARGET_LOST_BYTES, verdict(q["lost"], TARGET_LOST_BYTES))),
+            ("  its environment block, MCB included", "env_block", "")]:
+        print(("  %-44s %8s %8s %7s  %s" % (label, q[key], f[key], ratio(q[key], f[key]),
+                                            note)).rstrip())
 
 
 def verdict(value, target):
