@@ -16,11 +16,10 @@ extern "C" {
 
 /* The [controls] keys collected. */
 extern const char *const cfg_keys[];
-const char *const cfg_keys[CFG_KEYS] = {"MouseAnalogScale0",   "MouseAnalogScale1",
-                                        "ControllerType",      "MouseButton0",
-                                        "MouseButton1",        "MouseButton2",
-                                        "MouseButtonClicked0", "MouseButtonClicked1",
-                                        "MouseButtonClicked2"};
+const char *const cfg_keys[CFG_KEYS] = {
+    "MouseAnalogScale0",   "MouseAnalogScale1",   "ControllerType",
+    "MouseButton0",        "MouseButton1",        "MouseButton2",
+    "MouseButtonClicked0", "MouseButtonClicked1", "MouseButtonClicked2"};
 }
 
 /* What the pass found; start-up data only (launcher/quillrun.ld releases it with the code). */
