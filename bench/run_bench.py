@@ -61,13 +61,16 @@ def elf_sections_and_symbols(path):
 
 
 def run_handler_cost(build_dir):
-    """The "key value" lines of handler_cost as a dict; routine lines under "routines"."""
+    """The "key value" lines of handler_cost, run on QUILLRUN.COM and on FLOOR.COM, as a dict;
+    the routine lines under "routines", "wheel_routines" and "floor_routines"."""
     program = os.path.join(build_dir, "bench", "handler_cost")
-    out = subprocess.run([program], check=True, stdout=subprocess.PIPE, text=True).stdout
-    figures = {"routines": [], "wheel_routines": []}
+    floor = [os.path.join(build_dir, "dos", "FLOOR." + ext) for ext in ("COM", "elf")]
+    out = subprocess.run([program] + floor, check=True, stdout=subprocess.PIPE, text=True).stdout
+    kinds = ("routine", "wheel_routine", "floor_routine")
+    figures = {kind + "s": [] for kind in kinds}
     for line in out.splitlines():
         words = line.split()
-        if words[0] in ("routine", "wheel_routine"):
+        if words[0] in kinds:
             figures[words[0] + "s"].append((words[1], float(words[2])))
         else:
             figures[words[0]] = float(words[1])
@@ -261,21 +264,22 @@ def print_table(build_dir, mem, cost):
     flush()
     print()
     instructions = int(cost["own_instructions_max"])
+    wheel_instructions = int(cost["wheel_own_instructions_max"])
+    floor_instructions = int(cost["floor_own_instructions_max"])
     high_water = int(cost["private_stack_high_water"])
-    print("The handler, per input request (unicorn, %d requests)" % cost["requests"])
-    row("own instructions, the driver's excluded (most)", instructions,
-        "target <= %d: %s" % (TARGET_INSTRUCTIONS, verdict(instructions, TARGET_INSTRUCTIONS)))
+    print("%-53sQuillrun    floor   ratio" % "The handler, per input request (unicorn)")
+    row("requests measured, the same for both", int(cost["requests"]))
+    compared("own instructions (most; the driver's not)", instructions, floor_instructions,
+             "target <= %d: %s" % (TARGET_INSTRUCTIONS, verdict(instructions, TARGET_INSTRUCTIONS)))
     for name, count in cost["routines"]:
         row("  %s" % name, "%g" % count)
-    wheel_instructions = int(cost["wheel_own_instructions_max"])
-    row("own instructions with a wheel's notches (most)", wheel_instructions,
-        "target <= %d: %s" % (TARGET_WHEEL_INSTRUCTIONS,
-                              verdict(wheel_instructions, TARGET_WHEEL_INSTRUCTIONS)))
-    for name, count in cost["wheel_routines"]:
-        row("  %s" % name, "%g" % count)
+    compared("  with a wheel's notches (most)", wheel_instructions, floor_instructions,
+             "target <= %d: %s" % (TARGET_WHEEL_INSTRUCTIONS,
+                                   verdict(wheel_instructions, TARGET_WHEEL_INSTRUCTIONS)))
     row("own instructions with a command other than 1", int(cost["own_instructions_other_command"]))
-    row("private stack high-water mark, bytes (of %d)" % cost["private_stack_size"], high_water,
-        "target <= %d: %s" % (TARGET_PRIVATE_STACK, verdict(high_water, TARGET_PRIVATE_STACK)))
+    compared("private stack high-water, bytes (of %d)" % cost["private_stack_size"],
+             high_water, int(cost["floor_private_stack_high_water"]),
+             "target <= %d: %s" % (TARGET_PRIVATE_STACK, verdict(high_water, TARGET_PRIVATE_STACK)))
     flush()
     print()
     row("QUILLRUN.COM, bytes", int(cost["com_size"]))
