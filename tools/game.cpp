@@ -10,6 +10,8 @@
  *   -cmds      before the polls, raise it once with each of the commands 0, 2, 0101h and FFFFh
  *              and check that the block stays exactly as it was
  *   -mem       print the largest free block of conventional memory
+ *   -wheelapi  print what the mouse driver answers to the wheel extension's question (INT 33h
+ *              AX=11h: AX=574Dh and CX bit 0 for a wheel), as the launcher asked it before
  *   -exit N    the exit status when every check passes (0 to 255, default 0)
  *
  * Every interrupt is raised with all registers at known values (high halves, segment
@@ -310,6 +312,16 @@ static void print_free_memory(void)
     printf("Largest free block: %u paragraphs = %lu bytes\n", r.x.bx, (unsigned long)r.x.bx * 16);
 }
 
+/* Prints the driver's answer to INT 33h AX=11h: AX and CX. */
+static void print_wheel_api(void)
+{
+    union REGS r;
+    memset(&r, 0, sizeof r);
+    r.x.ax = 0x11;
+    int86(0x33, &r, &r);
+    printf("Mouse driver, INT 33h AX=0011h: AX=%04X CX=%04X\n", r.x.ax, r.x.cx);
+}
+
 /* Reads a whole decimal argument in lo..hi; -1 when it is not one. */
 static long parse_number(const char *text, long lo, long hi)
 {
@@ -322,6 +334,7 @@ static int polls = 1;
 static int exit_status;
 static bool other_commands;
 static bool show_memory;
+static bool show_wheel_api;
 
 /* Reads the options among argv[1] to argv[last - 1]; false after a message when one is bad. */
 static bool parse_options(int last, char **argv)
@@ -331,6 +344,8 @@ static bool parse_options(int last, char **argv)
             other_commands = true;
         } else if (strcmp(argv[i], "-mem") == 0) {
             show_memory = true;
+        } else if (strcmp(argv[i], "-wheelapi") == 0) {
+            show_wheel_api = true;
         } else if (strcmp(argv[i], "-polls") == 0 || strcmp(argv[i], "-exit") == 0) {
             bool is_polls = argv[i][1] == 'p';
             long v = i + 1 < last ? parse_number(argv[i + 1], 0, is_polls ? 1000 : 255) : -1;
@@ -373,6 +388,9 @@ int main(int argc, char **argv)
     print_arguments(argc, argv);
     if (!parse_options(has_control ? argc - 2 : argc, argv)) {
         return STATUS_FAILED;
+    }
+    if (show_wheel_api) {
+        print_wheel_api();
     }
     if (show_memory) {
         print_free_memory();

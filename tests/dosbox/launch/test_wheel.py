@@ -6,7 +6,7 @@ game finds two more rows mapped and each notch as one press; without the extensi
 import unittest
 
 import launchrun
-from launchrun import DUKE3D_CFG
+from launchrun import DUKE3D_CFG, harness
 
 # The driver's wheel counts for the polls (positive = down) and what each poll must bring:
 # BL's left button, and the wheel's buttons 8 (up) and 9 (down), one poll each per notch.
@@ -32,6 +32,8 @@ class Wheel(launchrun.SessionTest, unittest.TestCase):
     @classmethod
     def build(cls, s):
         s.put("DUKE\\DUKE3D.CFG", launchrun.fixture_text(DUKE3D_CFG))
+        # The emulator's own mouse driver, before TSRMOUSE takes its place for good.
+        s.scenario("own", "-launch GAME.COM -wheelapi -polls 2", folder="C:\\DUKE")
         s.scenario("wheel", GAME, folder="C:\\DUKE", setup=[MOUSE + WHEEL])
         s.scenario("chosen", "-wheel Inventory_Left,Inventory_Right " + GAME, folder="C:\\DUKE",
                    setup=[MOUSE + WHEEL])
@@ -54,6 +56,22 @@ class Wheel(launchrun.SessionTest, unittest.TestCase):
         self.assertEqual(g.motion(), [(768, -512, 1), (-256, 1024, 1)] + [(0, 0, 1)] * 8)
         self.assertNotIn("Wheel:", out.text)
         self.assertNotIn("wheel", out.text.split("GAME: ")[0].lower())
+
+    def test_the_emulators_own_driver(self):
+        """DOSBox-X's driver has the wheel extension, DOSBox 0.74's has not."""
+        out = self.outcome("own")
+        self.assertGamePassed(out)
+        if harness.emulator() == harness.DOSBOX_X:
+            self.assertIn(launchrun.MOUSE_READY + "Mouse wheel: up Previous_Weapon, down "
+                          "Next_Weapon\n", out.text)
+            self.assertRegex(out.text, r"\nMouse driver, INT 33h AX=0011h: AX=574D "
+                                       r"CX=[0-9A-F]{3}[13579BDF]\n")
+            self.assertEqual(out.game.buttonmap, wheel_rows(51, 50))
+        else:
+            self.assertNotIn("Mouse wheel", out.text)
+            self.assertNotRegex(out.text, r"AX=0011h: AX=574D")
+            self.assertEqual(out.game.buttonmap, TODAY)
+        self.assertVectorsRestored(out)
 
     def test_with_a_wheel_each_notch_is_one_press_of_its_row(self):
         out = self.outcome("wheel")
