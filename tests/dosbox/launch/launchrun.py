@@ -11,6 +11,7 @@ import os
 import re
 import struct
 import sys
+import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import harness  # noqa: E402
@@ -201,7 +202,11 @@ class SessionTest:
     @classmethod
     def setUpClass(cls):
         cls.session = Session(cls.__name__.lower()[:16])
-        cls.build(cls.session)
+        try:
+            cls.build(cls.session)
+        except unittest.SkipTest:
+            cls.session.run.cleanup()
+            raise
         cls.results = cls.session.go()
 
     @classmethod
