@@ -80,6 +80,11 @@ async function main() {
     const ci = await emulators.dosboxXNode(init);
     let console_ = "";
     let ending = false;
+    ci.events().onExit(() => {
+        if (!ending) {
+            failed(new Error("DOSBox-X ended before the session's last line"));
+        }
+    });
     ci.events().onStdout(async (text) => {
         console_ += text;
         if (ending || !console_.split(/\r?\n/).includes(marker)) {
