@@ -44,11 +44,12 @@ DEFAULT_TIME_LIMIT = 60
 BATCH_NAME = "QRRUN.BAT"
 
 DOSBOX, DOSBOX_X = "dosbox", "dosboxx"
-# DOSBox-X's known crash, a WebAssembly trap when a program ends with a redirected file open,
-# came in about 1 of 10 sessions with redirections; TOFILE avoids that pattern, and a session
-# that crashes all the same runs again.  Six attempts give up on a session with that rate once
-# in a million, a suite of a few dozen sessions far less than once in a thousand.
-DOSBOX_X_ATTEMPTS = 6
+# DOSBox-X's known crash, a WebAssembly trap when a program ends with a file open (a
+# redirected one above all), comes in about 1 of 4 sessions of programs that do that.  TOFILE
+# avoids it for redirections, and a session that crashes all the same runs again: eight
+# attempts give up on such a session about once in 65000 runs, on a suite of two dozen
+# sessions, few of them with such a program, far less than once in a thousand.
+DOSBOX_X_ATTEMPTS = 8
 # node/dosboxx.js's exit status when the emulator crashed.
 DOSBOX_X_CRASHED = 3
 # DOSBox-X under Node runs DOS programs up to three times slower than DOSBox 0.74 (the 1 MB

@@ -254,7 +254,11 @@ static int scenario_files(void)
     fclose(f1);
     fclose(f2);
     fclose(f3);
-    printf("reopen after close=%d\n", fopen("F3.TMP", "rt") != 0);
+    /* Closed again: DOSBox-X sometimes crashes when a program ends with a file open. */
+    FILE *again = fopen("F3.TMP", "rt");
+    printf("reopen after close=%d\n", again != 0);
+    if (again != 0)
+        fclose(again);
     errno = 0;
     int r = rename("F2.TMP", "F1.TMP");
     printf("rename onto existing=%d errno=%d\n", r, errno);
