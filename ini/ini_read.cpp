@@ -89,9 +89,7 @@ TCHAR *save_strncpy(TCHAR *dest, const TCHAR *source, uint16_t maxlen, quote_opt
     return dest;
 }
 
-/* Cuts the value that starts at `sp` at its comment and its trailing blanks and drops enclosing
- * quotes; returns where the value now starts and sets `*quotes` to the copy mode it needs. */
-static TCHAR *cleanvalue(TCHAR *sp, quote_option *quotes)
+TCHAR *cleanvalue(TCHAR *sp, quote_option *quotes)
 {
     TCHAR *ep = sp;
     int isstring = 0;

@@ -19,6 +19,9 @@ TCHAR *skipleading(TCHAR *str);
 TCHAR *skiptrailing(TCHAR *str, TCHAR *base);
 TCHAR *striptrailing(TCHAR *str);
 TCHAR *save_strncpy(TCHAR *dest, const TCHAR *source, uint16_t maxlen, quote_option option);
+/* Cuts the value that starts at `sp` at its comment and its trailing blanks and drops enclosing
+ * quotes; returns where the value now starts and sets `*quotes` to the copy mode it needs. */
+TCHAR *cleanvalue(TCHAR *sp, quote_option *quotes);
 /* The file format's line grammar, one line piece (what one fgets reads) at a time, for the
  * reader and the writer alike.  `sp` is a piece's body: its first non-blank byte. */
 

@@ -36,35 +36,6 @@ static int16_t cfg_namecount;
  * past it (only the first header of a name is ever searched). */
 enum section_state { SECTION_AHEAD, SECTION_INSIDE, SECTION_PAST };
 
-/* Cuts the value that starts at `sp` at its comment and its trailing blanks and drops enclosing
- * quotes; returns where the value now starts and sets `*quotes` to the copy mode it needs (the
- * value rules of the configuration's format, as the INI reader applies them). */
-static char *clean_value(char *sp, quote_option *quotes)
-{
-    char *ep = sp;
-    int isstring = 0;
-    while (*ep != '\0' && ((*ep != ';' && *ep != '#') || isstring)) {
-        if (*ep == '"' && ep[1] == '"')
-            ep++; /* a doubled quote stands for one and leaves the state alone */
-        else if (*ep == '"')
-            isstring = !isstring;
-        else if (*ep == '\\' && ep[1] == '"')
-            ep++;
-        ep++;
-    }
-    *ep = '\0';
-    striptrailing(sp);
-    *quotes = QUOTE_NONE;
-    size_t len = strlen(sp);
-    if (len > 0 && sp[0] == '"' && sp[len - 1] == '"') {
-        /* One lone quote is both ends: cutting it leaves the empty text after it. */
-        sp[len - 1] = '\0';
-        sp++;
-        *quotes = QUOTE_DEQUOTE;
-    }
-    return sp;
-}
-
 /* Takes the entry whose body is `sp` and separator `ep`, inside [controls]: the value of each
  * collected key it names that has none yet (the first entry of a key wins). */
 static void take_control(char *sp, char *ep)
@@ -74,7 +45,7 @@ static void take_control(char *sp, char *ep)
         if (cfg_found[i] || !namematches(sp, end, cfg_keys[i], strlen(cfg_keys[i])))
             continue;
         /* Kept as the reader has it before its copy, which each caller makes to its own size. */
-        strcpy(cfg_values[i], clean_value(skipleading(ep + 1), &cfg_quotes[i]));
+        strcpy(cfg_values[i], cleanvalue(skipleading(ep + 1), &cfg_quotes[i]));
         cfg_found[i] = 1;
         return; /* the value is cut in place: one key per entry, as names are unique here */
     }
