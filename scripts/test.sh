@@ -5,7 +5,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/build.sh"
 cd "$top/build"
-fixtures=$(sed -n 's/^QR_FIXTURES_DIR:PATH=//p' CMakeCache.txt)
+fixtures=$(realpath -m "$(sed -n "s/^QR_FIXTURES_DIR:PATH=//p" CMakeCache.txt)")
 if [ ! -d "$fixtures/real-cfg" ]; then
     echo "No players' files in $fixtures: the tests that need them are skipped" \
          "(QR_FIXTURES_DIR=DIR points elsewhere)."
