@@ -196,11 +196,15 @@ def print_dosbox_x(mem):
     print()
     print("Conventional memory, DOSBox-X, one run               Quillrun    floor   ratio")
     print(("  %-52s %8s" % ("largest free block, GAME.COM started directly", mem["direct"])))
+    # The target was set on DOSBox 0.74; DOSBox-X gives every program a larger environment,
+    # which the game loses through any launcher, the floor too.
+    for figures in (q, f):
+        figures["rest"] = figures["lost"] - figures["env_block"]
     for label, key, note in [
             ("largest free block, GAME.COM through it", "via", ""),
-            ("lost by the game", "lost",
-             "target <= %d: %s" % (TARGET_LOST_BYTES, verdict(q["lost"], TARGET_LOST_BYTES))),
-            ("  its environment block, MCB included", "env_block", "")]:
+            ("lost by the game", "lost", "(the %d B target is DOSBox 0.74's)" % TARGET_LOST_BYTES),
+            ("  its environment block, MCB included", "env_block", ""),
+            ("  the rest: its program block, MCB included", "rest", "")]:
         print(("  %-44s %8s %8s %7s  %s" % (label, q[key], f[key], ratio(q[key], f[key]),
                                             note)).rstrip())
 
@@ -230,7 +234,7 @@ def print_table(build_dir, mem, cost):
     q, f = mem["QUILLRUN"], mem["FLOOR"]
     print("Quillrun: what a player pays (build %s)" % build_dir)
     print()
-    print("Conventional memory, DOSBox, one run                 Quillrun    floor   ratio")
+    print("Conventional memory, DOSBox 0.74, one run            Quillrun    floor   ratio")
     row("largest free block, GAME.COM started directly", mem["direct"])
     compared("largest free block, GAME.COM through it", q["via"], f["via"])
     compared("lost by the game", q["lost"], f["lost"],

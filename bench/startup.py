@@ -25,8 +25,20 @@ TOP = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), 
 sys.path.insert(0, os.path.join(TOP, "tests", "dosbox", "sweep"))
 import playerfiles  # noqa: E402
 
-REAL = os.path.join(TOP, "..", "shared", "fixtures", "real-cfg", "duke3d-dos-setup.cfg")
+REAL_NAME = os.path.join("real-cfg", "duke3d-dos-setup.cfg")
 FIGURES = ["file_opens", "lines_read", "bytes_read", "dos_reads", "dos_bytes_read"]
+
+
+def fixtures_dir(build_dir):
+    """The players' files folder the build was configured with (QR_FIXTURES_DIR)."""
+    try:
+        with open(os.path.join(build_dir, "CMakeCache.txt")) as f:
+            for line in f:
+                if line.startswith("QR_FIXTURES_DIR:"):
+                    return line.split("=", 1)[1].strip()
+    except OSError:
+        pass
+    return os.environ.get("QR_FIXTURES_DIR", os.path.join(TOP, "..", "shared", "fixtures"))
 
 
 def files(real):
@@ -60,7 +72,12 @@ def main():
     program = os.path.join(args.build_dir, "tests", "unit", "launch", "startup_cost")
     if not os.path.isfile(program):
         raise SystemExit("not built: %s (run scripts/build.sh)" % program)
-    with open(REAL, "rb") as f:
+    real_path = os.path.join(fixtures_dir(args.build_dir), REAL_NAME)
+    if not os.path.isfile(real_path):
+        print("Start-up cost: skipped, no players' files at %s (QR_FIXTURES_DIR=DIR points "
+              "elsewhere)" % real_path)
+        return 0
+    with open(real_path, "rb") as f:
         real = f.read()
 
     print("Start-up cost of QUILLRUN on a configuration file (host build, counted)")
