@@ -30,7 +30,7 @@ write:
     subw %dx, %cx                   /* CX: the bytes up to the LF */
     jz 4f
     callw put
-    jc 6f
+    jc 8f
     subw %cx, %si                   /* back by what was not written (a full disk) */
     addw %ax, %si
     cmpw %cx, %ax
@@ -47,6 +47,7 @@ write:
 5:  movzwl %si, %eax                /* the count of source bytes written */
     subw 20(%esp), %ax
     jmp 7f
+8:  movw %dx, %si                   /* refused: nothing of this run went out */
 6:  movzwl %si, %eax                /* DOS refused: what was written before, or -1 */
     subw 20(%esp), %ax
     jnz 7f

@@ -9,6 +9,7 @@
 #include <ctype.h>
 #include <dos.h>
 #include <errno.h>
+#include <io.h>
 #include <limits.h>
 #include <process.h>
 #include <stdint.h>
@@ -231,6 +232,23 @@ static int scenario_text(void)
     return 0;
 }
 
+/* write() straight to a handle: the count written, or -1 where DOS refuses (handle 99 is
+ * none), whether the refused run is plain text or the CR LF of a line feed. */
+static void write_cases(void)
+{
+    static const struct {
+        const char *label;
+        int handle;
+        const char *text;
+    } cases[] = {
+        {"stdout", 1, "ok\n"}, {"bad handle", 99, "abc"}, {"bad handle at LF", 99, "\nabc"}};
+    for (const auto &c : cases) {
+        fflush(stdout);
+        int r = write(c.handle, c.text, (unsigned)strlen(c.text));
+        printf("write %s=%d\n", c.label, r);
+    }
+}
+
 /* Opening, closing, removing and renaming, and their error results. */
 static int scenario_files(void)
 {
@@ -272,6 +290,7 @@ static int scenario_files(void)
     r = fputc('x', fp);
     printf("read-only write=%d error=%d\n", r, ferror(fp));
     fclose(fp);
+    write_cases();
     return 0;
 }
 

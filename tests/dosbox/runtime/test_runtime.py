@@ -209,7 +209,11 @@ class Files(unittest.TestCase):
             "remove=0",
             "rename=0",
             "remove missing=-1 errno=%d" % REMOVE_MISSING_ERRNO,
-            "read-only write=-1 error=1"])
+            "read-only write=-1 error=1",
+            "ok",
+            "write stdout=3",
+            "write bad handle=-1",
+            "write bad handle at LF=-1"])
         self.assertEqual(RUN.read("F1.TMP"), b"new")
         self.assertIsNone(RUN.find("F2.TMP"))
 
