@@ -7,7 +7,8 @@ extern "C" {
 /* Runs argv as a child and waits (mode P_WAIT only).  The name is tried as typed, then in
  * every PATH directory; no extension is added.  Returns the child's exit code, or -1 with
  * errno set (ENOENT not found, E2BIG command tail over 126 characters, ENOMEM no memory,
- * EINVAL bad mode). */
+ * EINVAL bad mode).  It gives a transient part (dos/com.ld) back to DOS before the child is
+ * loaded like spawnvp_last, yet returns to its caller: only a program without one may call it. */
 int spawnvp(int mode, const char *path, char *const argv[]);
 /* Runs argv as spawnvp(P_WAIT, ...) does, as the program's last act: then it ends the program
  * with the exit status that after() returns for spawnvp's result (a failure to prepare the run
