@@ -21,7 +21,8 @@ extern int16_t warning_count;
 extern char warnings[MAX_WARNINGS][WARNING_SIZE];
 
 /* Sets cfg_name to the first of BLOOD.CFG, REDNECK.CFG, SW.CFG and DUKE3D.CFG in the current
- * directory (hidden ones too), as the launcher chooses it; false when there is none. */
+ * directory (hidden ones too, system ones not), as the launcher chooses it; false when there
+ * is none. */
 bool find_cfg(void);
 
 /* The launcher's scale factor for mouse axis 0 (horizontal) or 1 (vertical). */

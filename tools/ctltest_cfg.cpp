@@ -31,7 +31,9 @@ bool find_cfg(void)
 {
     struct find_t record;
     for (size_t i = 0; i < sizeof CFG_NAMES / sizeof CFG_NAMES[0]; i++) {
-        if (_dos_findfirst(CFG_NAMES[i], _A_HIDDEN, &record) == 0) {
+        /* A system file is passed over, as the launcher passes it over (DOSBox-X's find-first
+         * returns one for the hidden bit as well, DOS does not). */
+        if (_dos_findfirst(CFG_NAMES[i], _A_HIDDEN, &record) == 0 && !(record.attrib & _A_SYSTEM)) {
             strcpy(cfg_name, CFG_NAMES[i]);
             return true;
         }

@@ -28,6 +28,13 @@ class ThroughQuillrun(launchrun.SessionTest, unittest.TestCase):
                    setup=[MOUSE + " -wheel 1,0,-1"])
         s.scenario("livewhl", "-launch CTLTEST.COM", folder="C:\\DUKE",
                    setup=[MOUSE + " -wheel 1", "PUSHKEY x"])
+        # The file CTLTEST reads is the launcher's: a hidden DUKE3D.CFG, not a system SW.CFG.
+        s.run.put_floppy("A", [
+            ("SW.CFG", launchrun.own_text(launchrun.OWN_SW_CFG),
+             harness.ATTR_SYSTEM | harness.ATTR_ARCHIVE),
+            ("DUKE3D.CFG", launchrun.own_text(launchrun.OWN_DUKE3D_CFG),
+             harness.ATTR_HIDDEN | harness.ATTR_ARCHIVE)])
+        s.scenario("sysfile", "-launch CTLTEST.COM -once", folder="A:\\", setup=[MOUSE])
         s.run.run_program("PUSHKEY -peek", exit_code="C:\\OUT\\PEEK.RC")
         s.run.run_program("CTLTEST -once", stdout="C:\\OUT\\ALONE.TXT",
                           exit_code="C:\\OUT\\ALONE.RC")
@@ -102,6 +109,14 @@ class ThroughQuillrun(launchrun.SessionTest, unittest.TestCase):
         self.assertIn("Input   axes[0] = 2560 (10 x 256)   axes[1] = -768 (-3 x 256)", rows)
         self.assertIn("Buttons buttonstate = 00000205 (left: Fire, middle: Move_Forward)", rows)
         self.assertIn("Notches 0 up, 1 down   (now: down)", rows)
+
+    def test_it_reads_the_file_the_launcher_read(self):
+        out = self.outcome("sysfile")
+        self.assertIn("Configuration File: DUKE3D.CFG\n", out.text)
+        report = CtlReport(out.text)
+        self.assertEqual(report.cfg, "DUKE3D.CFG", out.text)
+        self.assertEqual(report.scales, (256, 256), "DUKE3D.CFG's, not SW.CFG's -256")
+        self.assertEqual(report.subjects(), [], out.text)
 
     def test_without_the_launcher_or_with_a_bad_option_it_cannot_look(self):
         run = self.session.run
