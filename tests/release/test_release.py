@@ -41,10 +41,24 @@ def c_string_literals(code):
             for s in re.findall(r'"((?:[^"\\\n]|\\.)*)"', joined)]
 
 
+def said(code):
+    """The texts that runs of say() calls write (what follows the game writes so), each as one
+    printf format: a literal as it stands, any other argument as %s."""
+    formats = []
+    for run in re.finditer(r"(?:^[ \t]*say\s*\([^;\n]*\);\n)+", code, re.M):
+        parts = []
+        for arg in re.findall(r"say\s*\(([^;\n]*)\);", run.group(0)):
+            literals = c_string_literals(arg) if arg.strip().startswith('"') else []
+            parts.append(literals[0].replace("%", "%%") if literals else "%s")
+        formats.append("".join(parts))
+    return formats
+
+
 def launcher_messages():
     """Every line the launcher can print: the lines of its printf format strings, of its usage
-    line and of the texts it returns for them (the reasons a game could not run), each as a
-    regular expression in which a conversion (%s, %lu ...) stands for any text."""
+    line, of what its say() calls write and of the texts it returns for them (the reasons a game
+    could not run), each as a regular expression in which a conversion (%s, %lu ...) stands for
+    any text."""
     lines = set()
     for path in glob.glob(os.path.join(SOURCE, "launcher", "*.cpp")):
         with open(path, encoding="latin-1") as f:
@@ -55,6 +69,8 @@ def launcher_messages():
         for chunk in calls + usage + texts:
             for literal in c_string_literals(chunk):
                 lines.update(line.strip() for line in literal.split("\n"))
+        for text in said(code):
+            lines.update(line.strip() for line in text.split("\n"))
     patterns = []
     for line in sorted(lines):
         parts = re.split(r"%[-0-9.*]*l?[sduxX]", line)
@@ -126,6 +142,20 @@ class ReleaseZip(unittest.TestCase):
         for pattern in patterns:
             with self.subTest(pattern):
                 self.assertTrue(any(re.match(pattern, line) for line in doc_lines), pattern)
+
+    def test_every_message_the_text_file_quotes_is_one_the_launcher_prints(self):
+        # In the messages section a message stands at the left margin (its own indent kept);
+        # what it means follows, indented by four.  A <placeholder> stands for any text.
+        text = self.members()[TEXT_NAME].decode("ascii").replace("\r\n", "\n")
+        section = re.search(r"\n5\. MESSAGES\n-+\n(.*?)\n\d+\. ", text, re.S).group(1)
+        quoted = [line.strip() for line in section.split("\n")
+                  if line.strip() and not line.startswith("    ")]
+        self.assertGreater(len(quoted), 40, "the messages section was found")
+        patterns = launcher_messages()
+        for line in quoted:
+            with self.subTest(line):
+                forms = (line, re.sub(r"<[^>]*>", "X", line))
+                self.assertTrue(any(re.match(p, f) for p in patterns for f in forms), line)
 
     def test_a_text_file_without_cr_lf_is_refused(self):
         # A checkout that converted the line ends: the script stops without a zip.
