@@ -78,9 +78,9 @@ static const char *reserved_vector(uint16_t n)
     if (n > 0xFF)
         return "there is none above 0xFF";
     if ((n >= 0x1D && n <= 0x1F) || n == 0x41 || n == 0x43 || n == 0x46)
-        return "it is a BIOS data pointer, not an interrupt routine";
+        return "it is a BIOS data pointer, not a routine";
     if (n < 0x30)
-        return "it belongs to the processor, the BIOS or DOS";
+        return "it belongs to the CPU, the BIOS or DOS";
     if (n == 0x33)
         return "it is the mouse driver's";
     if (n >= 0x70 && n <= 0x77)

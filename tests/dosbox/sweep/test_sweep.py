@@ -122,8 +122,7 @@ CASES = [
     ("v_wrap", "-vector 0x100000061 -launch GAME.COM", "C:\\",
      bad_vector("ERROR: vector 0x100000061 cannot be used: there is none above 0xFF.")),
     ("v_2f", "-vector 0x2f -launch GAME.COM", "C:\\",
-     bad_vector("ERROR: vector 0x2f cannot be used: it belongs to the processor, the BIOS "
-               "or DOS.")),
+     bad_vector("ERROR: vector 0x2f cannot be used: it belongs to the CPU, the BIOS or DOS.")),
     ("v_zeros", "-vector 0x0000000061 -launch GAME.COM", "C:\\", runs("GAME.COM", 0, 0x61)),
     # (DOSBox points 30h-5Fh at handlers of its own: in use, so refused.)
     ("v_30", "-vector 0x30 -launch GAME.COM", "C:\\",

@@ -4,6 +4,7 @@
 
 #include <errno.h>
 #include <string.h>
+#include <sstream>
 
 namespace
 {
@@ -277,6 +278,10 @@ TEST_P(VectorOptionTable, TakesAFreeVectorAsGivenAndRefusesTheRest)
         if (GetParam().vector == kInUse)
             message = in_use(GetParam().args[1]);
         EXPECT_EQ(out, message + kVectorForm);
+        // A line of 80 characters or more wraps on the DOS screen, or leaves a blank line.
+        std::istringstream lines(out);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_LT(line.size(), 80u) << line;
         EXPECT_TRUE(dossim_runs.empty());
         EXPECT_EQ(dossim_setvect_calls, 0);
         EXPECT_EQ(dossim_heap_live, 0);
@@ -334,12 +339,12 @@ INSTANTIATE_TEST_SUITE_P(
                      "ERROR: vector 0x33 cannot be used: it is the mouse driver's.\n"},
         VectorOption{{"-vector", "0x00", "-launch", "GAME.EXE"},
                      -1,
-                     "ERROR: vector 0x00 cannot be used: it belongs to the processor, the BIOS "
-                     "or DOS.\n"},
+                     "ERROR: vector 0x00 cannot be used: it belongs to the CPU, the BIOS or "
+                     "DOS.\n"},
         VectorOption{{"-vector", "0x2F", "-launch", "GAME.EXE"},
                      -1,
-                     "ERROR: vector 0x2F cannot be used: it belongs to the processor, the BIOS "
-                     "or DOS.\n"},
+                     "ERROR: vector 0x2F cannot be used: it belongs to the CPU, the BIOS or "
+                     "DOS.\n"},
         VectorOption{{"-vector", "0x70", "-launch", "GAME.EXE"},
                      -1,
                      "ERROR: vector 0x70 cannot be used: it is a hardware interrupt.\n"},
@@ -349,24 +354,24 @@ INSTANTIATE_TEST_SUITE_P(
         // BIOS data pointers, whatever they hold: 0x43 is owned here, the others are null.
         VectorOption{{"-vector", "0x1D", "-launch", "GAME.EXE"},
                      -1,
-                     "ERROR: vector 0x1D cannot be used: it is a BIOS data pointer, not an "
-                     "interrupt routine.\n"},
+                     "ERROR: vector 0x1D cannot be used: it is a BIOS data pointer, not a "
+                     "routine.\n"},
         VectorOption{{"-vector", "0x1f", "-launch", "GAME.EXE"},
                      -1,
-                     "ERROR: vector 0x1f cannot be used: it is a BIOS data pointer, not an "
-                     "interrupt routine.\n"},
+                     "ERROR: vector 0x1f cannot be used: it is a BIOS data pointer, not a "
+                     "routine.\n"},
         VectorOption{{"-vector", "0x41", "-launch", "GAME.EXE"},
                      -1,
-                     "ERROR: vector 0x41 cannot be used: it is a BIOS data pointer, not an "
-                     "interrupt routine.\n"},
+                     "ERROR: vector 0x41 cannot be used: it is a BIOS data pointer, not a "
+                     "routine.\n"},
         VectorOption{{"-vector", "0x43", "-launch", "GAME.EXE"},
                      -1,
-                     "ERROR: vector 0x43 cannot be used: it is a BIOS data pointer, not an "
-                     "interrupt routine.\n"},
+                     "ERROR: vector 0x43 cannot be used: it is a BIOS data pointer, not a "
+                     "routine.\n"},
         VectorOption{{"-vector", "0x46", "-launch", "GAME.EXE"},
                      -1,
-                     "ERROR: vector 0x46 cannot be used: it is a BIOS data pointer, not an "
-                     "interrupt routine.\n"}));
+                     "ERROR: vector 0x46 cannot be used: it is a BIOS data pointer, not a "
+                     "routine.\n"}));
 
 // --- Launching the game ---
 
