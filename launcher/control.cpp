@@ -202,16 +202,37 @@ static int32_t no_game(void)
     return LAUNCH_FAILURE;
 }
 
+/* The extension of the file name at the end of path, its '.' included; "" when it has none. */
+static const char *extension(const char *path)
+{
+    const char *ext = "";
+    for (const char *p = path; *p != '\0'; p++) {
+        if (*p == '.')
+            ext = p;
+        else if (*p == '\\' || *p == '/' || *p == ':')
+            ext = "";
+    }
+    return ext;
+}
+
 /* Into comspec (CONTROL_PATHSIZE bytes) the command interpreter that runs name when it is a
- * batch file (DOS would load one as machine code), from COMSPEC; "" for any other name, which
- * DOS loads itself.  0 with a message when a batch file has no interpreter. */
+ * batch file, from COMSPEC; "" for a program, which DOS loads itself.  0 with a message when a
+ * batch file has no interpreter, or when the name's extension is that of no program: DOS would
+ * load a batch file or any other file (a .CFG, a .TXT) as machine code and hang. */
 __attribute__((noinline)) static int32_t find_interpreter(const char *name, char *comspec)
 {
-    size_t n = strlen(name);
+    const char *ext = extension(name);
     size_t len;
     comspec[0] = '\0';
-    if (n < 4 || stricmp(name + n - 4, ".BAT") != 0)
+    /* Without an extension the name is tried as typed, and not found unless such a file is. */
+    if (ext[0] == '\0' || stricmp(ext, ".EXE") == 0 || stricmp(ext, ".COM") == 0)
         return 1;
+    if (stricmp(ext, ".BAT") != 0) {
+        printf("ERROR: %s is not a program (a .COM, .EXE or .BAT file).\n"
+               "The game was not started.\n",
+               name);
+        return 0;
+    }
     if (getenv_s(&len, comspec, CONTROL_PATHSIZE, "COMSPEC") == 0 && len > 0)
         return 1;
     printf("ERROR: %s is a batch file, which runs through the command interpreter that\n"

@@ -1,6 +1,7 @@
 """Set-ups that players have and the other tests do not: a batch file as the game, with and
 without COMSPEC; vectors that somebody owns given to -vector; game folders named like
-Quillrun's options; a PATH longer than 255 characters; a game that cannot be started.  Each
+Quillrun's options; a PATH longer than 255 characters; a game that cannot be started; a
+file that is no program.  Each
 run ends, and the vector table ends as it began."""
 
 import struct
@@ -44,6 +45,8 @@ class PlayersWorlds(launchrun.SessionTest, unittest.TestCase):
         s.scenario("helpdir", "-launch HELP\\GAME.COM")
         s.scenario("vectdir", "-launch VECTOR\\GAME.COM")
         s.scenario("nosuch", "-launch NOSUCH.COM")
+        s.put("README.TXT", "Not a program: EXEC would run this text as machine code.\r\n")
+        s.scenario("notprog", "-launch README.TXT")
         s.run.command("SET PATH=" + LONG_PATH)
         s.scenario("longpath", "-launch GAME.COM")
         s.run.command("SET PATH=C:\\BIN")
@@ -93,6 +96,13 @@ class PlayersWorlds(launchrun.SessionTest, unittest.TestCase):
     def test_a_game_that_never_started_did_not_return(self):
         out = self.outcome("nosuch")
         self.assertIn("ERROR: could not run NOSUCH.COM: program not found", out.text)
+        self.assertGameNotRun(out)
+        self.assertVectorsRestored(out)
+
+    def test_a_file_that_is_no_program_is_refused(self):
+        out = self.outcome("notprog")
+        self.assertIn("ERROR: README.TXT is not a program (a .COM, .EXE or .BAT file).\n"
+                      "The game was not started.\n", out.text)
         self.assertGameNotRun(out)
         self.assertVectorsRestored(out)
 

@@ -427,10 +427,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- Batch files ---
 
+// Why a name is refused: a batch file without an interpreter, or a file that is no program.
+enum Refusal { RUNS, NO_COMSPEC, NOT_A_PROGRAM };
+
 struct BatchCase {
     const char *name;
     const char *comspec;          // null: not set
     std::vector<std::string> run; // empty: refused
+    Refusal refusal = RUNS;
 };
 
 class BatchFile : public LaunchTest, public ::testing::WithParamInterface<BatchCase>
@@ -452,10 +456,15 @@ TEST_P(BatchFile, RunsThroughTheCommandInterpreterWithTheGamesArguments)
     unsetenv("COMSPEC");
     EXPECT_EQ(dossim_ivt_snapshot(), before);
     if (c.run.empty()) {
-        EXPECT_EQ(out, std::string("ERROR: ") + c.name +
-                           " is a batch file, which runs through the command interpreter that\n"
-                           "COMSPEC names, but COMSPEC is not set to a program (e.g. "
-                           "C:\\COMMAND.COM).\nThe game was not started.\n");
+        if (c.refusal == NO_COMSPEC)
+            EXPECT_EQ(out, std::string("ERROR: ") + c.name +
+                               " is a batch file, which runs through the command interpreter "
+                               "that\nCOMSPEC names, but COMSPEC is not set to a program (e.g. "
+                               "C:\\COMMAND.COM).\nThe game was not started.\n");
+        else
+            EXPECT_EQ(out, std::string("ERROR: ") + c.name +
+                               " is not a program (a .COM, .EXE or .BAT file).\n"
+                               "The game was not started.\n");
         EXPECT_TRUE(dossim_runs.empty());
         EXPECT_EQ(dossim_setvect_calls, 0);
         EXPECT_NE(status, 0);
@@ -476,10 +485,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BatchCase{"GO.BAT", "Z:\\COMMAND.COM", {"Z:\\COMMAND.COM", "/C", "GO.BAT"}},
         BatchCase{"c:\\duke\\go.bat", "C:\\4DOS.COM", {"C:\\4DOS.COM", "/C", "c:\\duke\\go.bat"}},
-        BatchCase{"GO.BAT", nullptr, {}}, BatchCase{"GO.Bat", "", {}},
-        // Anything else goes to DOS as it is, which loads it as a program.
+        BatchCase{"GO.BAT", nullptr, {}, NO_COMSPEC}, BatchCase{"GO.Bat", "", {}, NO_COMSPEC},
+        // Programs, and names without an extension, go to DOS as they are.
         BatchCase{"GO.EXE", "Z:\\COMMAND.COM", {"GO.EXE"}}, BatchCase{"GOBAT", nullptr, {"GOBAT"}},
-        BatchCase{"GO.BATX", nullptr, {"GO.BATX"}}));
+        BatchCase{"..\\duke\\game.com", nullptr, {"..\\duke\\game.com"}},
+        BatchCase{"C:\\GAMES.D\\DUKE3D", nullptr, {"C:\\GAMES.D\\DUKE3D"}},
+        // DOS would load any other file as machine code, and hang.
+        BatchCase{"GO.BATX", nullptr, {}, NOT_A_PROGRAM},
+        BatchCase{"DUKE3D.CFG", "Z:\\COMMAND.COM", {}, NOT_A_PROGRAM},
+        BatchCase{"C:\\DUKE3D.EXE\\README.TXT", nullptr, {}, NOT_A_PROGRAM}));
 
 TEST_F(LaunchTest, MoreArgumentsThanTheGamesVectorHoldsAreRefusedNotCut)
 {
