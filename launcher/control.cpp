@@ -28,16 +28,22 @@ farptr_t oldcontrolvector;
 extern const char delims[];
 const char delims[] = "\\-/";
 
+/* 1 when the first token of arg (what follows its leading delimiters, up to the next one) is
+ * name, ignoring case. */
+static int32_t is_option(const char *arg, const char *name)
+{
+    /* The token is measured in place: no copy, so no argument is too long for it. */
+    const char *token = arg + strspn(arg, delims);
+    size_t len = strcspn(token, delims);
+    return len > 0 && len == strlen(name) && strnicmp(token, name, len) == 0;
+}
+
 /* Position of the first argument from 1 whose first token is check, passing over position
  * skip; 0 when there is none. */
 static int16_t find_option(const char *check, int16_t skip)
 {
-    /* The first token is measured in place: no copy, so no argument is too long for it. */
-    size_t checklen = strlen(check);
     for (int16_t i = 1; i < myargc; i++) {
-        const char *token = myargv[i] + strspn(myargv[i], delims);
-        size_t len = strcspn(token, delims);
-        if (i != skip && len > 0 && len == checklen && strnicmp(token, check, len) == 0)
+        if (i != skip && is_option(myargv[i], check))
             return i;
     }
     return 0;
@@ -293,14 +299,12 @@ static int32_t run_game(const char *launchname, char *comspec, int16_t first)
 static int32_t known_option(int16_t i)
 {
     static const char *const names[] = {"vector", "wheel", "nowheel", "?", "help"};
-    const char *token = myargv[i] + strspn(myargv[i], delims);
-    size_t len = strcspn(token, delims);
     int16_t vector = CheckParm("vector");
     int16_t wheel = CheckParm("wheel");
     if ((vector != 0 && i == vector + 1) || (wheel != 0 && i == wheel + 1))
         return 1;
     for (uint16_t k = 0; k < sizeof names / sizeof names[0]; k++) {
-        if (len == strlen(names[k]) && strnicmp(token, names[k], len) == 0)
+        if (is_option(myargv[i], names[k]))
             return 1;
     }
     return 0;

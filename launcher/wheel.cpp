@@ -12,26 +12,26 @@ extern "C" {
 extern const char *const wheel_defaults[];
 const char *const wheel_defaults[] = {"Previous_Weapon", "Next_Weapon"};
 
-/* Splits text, "UP,DOWN", into its two names (each cut to 99 characters, as a function name is
- * compared); 1 when it is two names that are not empty, else 0. */
-static int32_t split_names(const char *text, char names[2][100])
+/* Splits text, "UP,DOWN", into its two names (each cut to CFG_NAMESIZE - 1 characters, as a
+ * function name is compared); 1 when it is two names that are not empty, else 0. */
+static int32_t split_names(const char *text, char names[2][CFG_NAMESIZE])
 {
     const char *comma = strchr(text, ',');
     if (comma == NULL || comma == text || comma[1] == '\0' || strchr(comma + 1, ',') != NULL)
         return 0;
     size_t up = (size_t)(comma - text);
-    if (up > 99)
-        up = 99;
+    if (up > CFG_NAMESIZE - 1)
+        up = CFG_NAMESIZE - 1;
     memcpy(names[0], text, up);
     names[0][up] = '\0';
-    strncpy(names[1], comma + 1, 99);
-    names[1][99] = '\0';
+    strncpy(names[1], comma + 1, CFG_NAMESIZE - 1);
+    names[1][CFG_NAMESIZE - 1] = '\0';
     return 1;
 }
 
 /* Reads -wheel and -nowheel into names (the defaults without -wheel); 1 when the wheel is
  * wanted, 0 when -nowheel turns it off, -1 after a message when the options are wrong. */
-static int32_t read_options(char names[2][100])
+static int32_t read_options(char names[2][CFG_NAMESIZE])
 {
     int16_t p = CheckParm("wheel");
     int16_t off = CheckParm("nowheel");
@@ -55,9 +55,9 @@ static int32_t read_options(char names[2][100])
 /* Maps wheel direction bit (WHEEL_UP or WHEEL_DOWN, called `way` for players) to function
  * `name` on its row: the name's code held, nothing on a double-click (so that two quick
  * notches are two plain presses, and the game's own double-click setting of that button stays
- * out).  A name the configuration
- * does not list leaves the row unmapped, says so, and keeps that direction's presses from the
- * game, which would otherwise act on its own setting of that button. */
+ * out).  A name the configuration does not list leaves the row unmapped, says so, and keeps
+ * that direction's presses from the game, which would otherwise act on its own setting of that
+ * button. */
 static void map_direction(uint8_t bit, int16_t row, const char *name, const char *way)
 {
     int16_t code = translate_gamefunc_str(name);
@@ -73,7 +73,7 @@ static void map_direction(uint8_t bit, int16_t row, const char *name, const char
 
 int32_t WHEEL_Init(void)
 {
-    char names[2][100];
+    char names[2][CFG_NAMESIZE];
     int32_t wanted = read_options(names);
     if (wanted <= 0)
         return wanted;
