@@ -6,6 +6,14 @@
  */
     .code16
     .text
+
+/*
+ * write (C: int write(int handle, const void *buf, unsigned n))
+ * In:       handle, buf, n on the stack (32 bits each, after the 32-bit return address)
+ * Out:      EAX = the source bytes written (a LF counts once, its CR LF having gone out whole),
+ *           or -1 when DOS refused before anything went out
+ * Clobbers: ECX, EDX, the flags (EBX, ESI, EDI are kept, as the C caller expects)
+ */
     .globl write
     .type write, @function
 write:
@@ -17,47 +25,71 @@ write:
     movw 20(%esp), %si
     movw 24(%esp), %di
     addw %si, %di                   /* DI: the end of the source */
-1:  cmpw %di, %si
-    jae 5f
+
+    /* Each run: the bytes up to the next LF, or to the end */
+.Lnext_run:
+    cmpw %di, %si
+    jae .Lwritten
     movw %si, %dx                   /* DX: this run's first byte */
-2:  cmpw %di, %si
-    jae 3f
+.Lscan:
+    cmpw %di, %si
+    jae .Lrun_end
     cmpb $'\n', (%si)
-    je 3f
+    je .Lrun_end
     incw %si
-    jmp 2b
-3:  movw %si, %cx
+    jmp .Lscan
+
+    /* Write the run, if it has bytes */
+.Lrun_end:
+    movw %si, %cx
     subw %dx, %cx                   /* CX: the bytes up to the LF */
-    jz 4f
+    jz .Lnewline
     callw put
-    jc 8f
+    jc .Lrun_refused
     subw %cx, %si                   /* back by what was not written (a full disk) */
     addw %ax, %si
     cmpw %cx, %ax
-    je 1b
-    jmp 5f
-4:  movw $crlf, %dx                 /* at a LF: CR LF */
+    je .Lnext_run
+    jmp .Lwritten
+
+    /* At a LF: CR LF, whole or not at all */
+.Lnewline:
+    movw $crlf, %dx
     movw $2, %cx
     callw put
-    jc 6f
+    jc .Lrefused
     cmpw %cx, %ax
-    jne 5f
+    jne .Lwritten
     incw %si
-    jmp 1b
-5:  movzwl %si, %eax                /* the count of source bytes written */
+    jmp .Lnext_run
+
+    /* Done, or the disk full: the count of source bytes written */
+.Lwritten:
+    movzwl %si, %eax
     subw 20(%esp), %ax
-    jmp 7f
-8:  movw %dx, %si                   /* refused: nothing of this run went out */
-6:  movzwl %si, %eax                /* DOS refused: what was written before, or -1 */
+    jmp .Lreturn
+
+    /* DOS refused: what was written before, or -1 */
+.Lrun_refused:
+    movw %dx, %si                   /* nothing of this run went out */
+.Lrefused:
+    movzwl %si, %eax
     subw 20(%esp), %ax
-    jnz 7f
+    jnz .Lreturn
     decl %eax
-7:  popl %edi
+
+.Lreturn:
+    popl %edi
     popl %esi
     popl %ebx
     retl
 
-/* INT 21h 40h: CX bytes at DX to handle BX. */
+/*
+ * put: INT 21h 40h
+ * In:       BX the handle, DX the bytes, CX their count
+ * Out:      CF clear and AX the bytes written, or CF set and AX DOS's error
+ * Clobbers: AX, the flags
+ */
 put:
     movw $0x4000, %ax
     int $0x21

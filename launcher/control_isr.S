@@ -20,9 +20,18 @@
     .code16
     .text
 
+/*
+ * CONTROL_ISR
+ * In:       control.command; for CONTROL_GETINPUT also mouseaxis0/1, wheel_mask, wheel_held,
+ *           wheel_pending and the private stack (control_stacksegment:control_stackpointer)
+ * Out:      for CONTROL_GETINPUT: control.axes[0..1], control.buttonstate, wheel_held,
+ *           wheel_pending; old_stacksegment:old_stackpointer hold the caller's stack
+ * Clobbers: nothing of the caller's (every register and the flags come back as they were)
+ */
     .globl CONTROL_ISR
     .type CONTROL_ISR, @function
 CONTROL_ISR:
+    /* Save the caller's registers on the caller's stack */
     pushl %eax
     pushl %ebx
     pushl %ecx
@@ -33,9 +42,11 @@ CONTROL_ISR:
     pushl %edi
     pushw %bp
 
+    /* Any other command: back at once */
     cmpw $CONTROL_GETINPUT, %cs:control + CONTROL_OFS_COMMAND
-    jne 9f
+    jne .Lrestore_registers
 
+    /* Switch to the private stack */
     movw %ss, %cs:old_stacksegment
     movl %esp, %cs:old_stackpointer
     movw %cs:control_stacksegment, %ss
@@ -46,6 +57,7 @@ CONTROL_ISR:
     pushl %ebp
     cld
 
+    /* The motion: INT 33h 0Bh, each count times its scale */
     movw $0x0B, %ax
     int $0x33
     movswl %cx, %eax
@@ -55,17 +67,58 @@ CONTROL_ISR:
     imull %cs:mouseaxis1, %eax
     movl %eax, %cs:control + CONTROL_OFS_AXES + 4
 
+    /* The buttons: INT 33h 3, BL alone (BH is no button) */
     movw $3, %ax
     int $0x33
-    movzbl %bl, %eax                    /* BL alone: BH is no button */
+    movzbl %bl, %eax
     cmpb $0, %cs:wheel_mask
-    jne 5f
-4:  movl %eax, %cs:control + CONTROL_OFS_BUTTONSTATE
+    je .Lstore_buttons
 
+    /* The wheel (WHEEL_Step): BH, its notches since the last request, joins the notches still
+     * to press, held within the backlog */
+    movsbw %bh, %cx
+    addw %cs:wheel_pending, %cx
+    cmpw $WHEEL_BACKLOG, %cx
+    jle .Lbacklog_low
+    movw $WHEEL_BACKLOG, %cx
+.Lbacklog_low:
+    cmpw $-WHEEL_BACKLOG, %cx
+    jge .Lpick_notch
+    movw $-WHEEL_BACKLOG, %cx
+
+    /* Unless the last request pressed a wheel button, the next notch is pressed now */
+.Lpick_notch:
+    xorb %dl, %dl
+    cmpb $0, %cs:wheel_held
+    jne .Lkeep_wheel
+    testw %cx, %cx
+    jz .Lkeep_wheel
+    jg .Lnotch_down
+    movb $WHEEL_UP, %dl
+    incw %cx
+    jmp .Lkeep_wheel
+.Lnotch_down:
+    movb $WHEEL_DOWN, %dl
+    decw %cx
+
+    /* Keep the wheel's state; the press goes into buttonstate's second byte (AH) where its
+     * row is mapped */
+.Lkeep_wheel:
+    movw %cx, %cs:wheel_pending
+    movb %dl, %cs:wheel_held
+    andb %cs:wheel_mask, %dl
+    movb %dl, %ah
+
+.Lstore_buttons:
+    movl %eax, %cs:control + CONTROL_OFS_BUTTONSTATE
+
+    /* Back to the caller's stack */
     popl %ebp
     movw %cs:old_stacksegment, %ss
     movl %cs:old_stackpointer, %esp     /* in the shadow of the SS load: never split */
-9:
+
+    /* Restore the caller's registers */
+.Lrestore_registers:
     popw %bp
     popl %edi
     popl %esi
@@ -76,35 +129,6 @@ CONTROL_ISR:
     popl %ebx
     popl %eax
     iret
-
-    /* The wheel (WHEEL_Step): BH, its notches since the last request, joins the notches still
-     * to press, held within the backlog; unless the last request pressed a wheel button, the
-     * next notch is pressed now.  The press goes into buttonstate's second byte (AH) where its
-     * row is mapped. */
-5:  movsbw %bh, %cx
-    addw %cs:wheel_pending, %cx
-    cmpw $WHEEL_BACKLOG, %cx
-    jle 1f
-    movw $WHEEL_BACKLOG, %cx
-1:  cmpw $-WHEEL_BACKLOG, %cx
-    jge 2f
-    movw $-WHEEL_BACKLOG, %cx
-2:  xorb %dl, %dl
-    cmpb $0, %cs:wheel_held
-    jne 3f
-    testw %cx, %cx
-    jz 3f
-    jg 6f
-    movb $WHEEL_UP, %dl
-    incw %cx
-    jmp 3f
-6:  movb $WHEEL_DOWN, %dl
-    decw %cx
-3:  movw %cx, %cs:wheel_pending
-    movb %dl, %cs:wheel_held
-    andb %cs:wheel_mask, %dl
-    movb %dl, %ah
-    jmp 4b
     .size CONTROL_ISR, . - CONTROL_ISR
 
     .section .note.GNU-stack, "", @progbits
