@@ -1,19 +1,14 @@
-/* The launcher's spine: command-line options, the control block, the interrupt vector with the
- * handler's stack, and running the game. */
+/* The control block, the interrupt vector it names and the handler's private stack: choosing
+ * the vector, installing CONTROL_ISR on it and putting the vector back. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <errno.h>
 #include <dos.h>
 #include <conio.h>
-#include <process.h>
 
 #include "launcher/launch.h"
 
 extern "C" {
-
-int myargc;
-char **myargv;
 
 ExternalControlInfo control;
 int32_t control_started;
@@ -23,39 +18,6 @@ uint32_t control_stackpointer;
 uint16_t old_stacksegment;
 uint32_t old_stackpointer;
 farptr_t oldcontrolvector;
-
-/* Declared extern so that, like every name of the module, it has C linkage and a plain name. */
-extern const char delims[];
-const char delims[] = "\\-/";
-
-/* 1 when the first token of arg (what follows its leading delimiters, up to the next one) is
- * name, ignoring case. */
-static int32_t is_option(const char *arg, const char *name)
-{
-    /* The token is measured in place: no copy, so no argument is too long for it. */
-    const char *token = arg + strspn(arg, delims);
-    size_t len = strcspn(token, delims);
-    return len > 0 && len == strlen(name) && strnicmp(token, name, len) == 0;
-}
-
-/* Position of the first argument from 1 whose first token is check, passing over position
- * skip; 0 when there is none. */
-static int16_t find_option(const char *check, int16_t skip)
-{
-    for (int16_t i = 1; i < myargc; i++) {
-        if (i != skip && is_option(myargv[i], check))
-            return i;
-    }
-    return 0;
-}
-
-int16_t CheckParm(const char *check)
-{
-    /* The game's program name is never one of Quillrun's options, even when its first token
-     * is one (HELP\DUKE3D.EXE, VECTOR\DUKE3D.EXE). */
-    int16_t launch = find_option("launch", 0);
-    return find_option(check, launch != 0 ? (int16_t)(launch + 1) : 0);
-}
 
 void ResetCONTROL(void)
 {
@@ -199,152 +161,5 @@ RESIDENT void ShutdownCONTROL(void)
     unguard_vector();
     free(control_stack);
     control_stack = NULL;
-}
-
-/* The end of a run in which no game ran: the device shut down; LAUNCH_FAILURE. */
-static int32_t no_game(void)
-{
-    ShutdownDevice();
-    return LAUNCH_FAILURE;
-}
-
-/* The extension of the file name at the end of path, its '.' included; "" when it has none. */
-static const char *extension(const char *path)
-{
-    const char *ext = "";
-    for (const char *p = path; *p != '\0'; p++) {
-        if (*p == '.')
-            ext = p;
-        else if (*p == '\\' || *p == '/' || *p == ':')
-            ext = "";
-    }
-    return ext;
-}
-
-/* Into comspec (CONTROL_PATHSIZE bytes) the command interpreter that runs name when it is a
- * batch file, from COMSPEC; "" for a program, which DOS loads itself.  0 with a message when a
- * batch file has no interpreter, or when the name's extension is that of no program: DOS would
- * load a batch file or any other file (a .CFG, a .TXT) as machine code and hang. */
-__attribute__((noinline)) static int32_t find_interpreter(const char *name, char *comspec)
-{
-    const char *ext = extension(name);
-    size_t len;
-    comspec[0] = '\0';
-    /* Without an extension the name is tried as typed, and not found unless such a file is. */
-    if (ext[0] == '\0' || stricmp(ext, ".EXE") == 0 || stricmp(ext, ".COM") == 0)
-        return 1;
-    if (stricmp(ext, ".BAT") != 0) {
-        printf("ERROR: %s is not a program (a .COM, .EXE or .BAT file).\n"
-               "The game was not started.\n",
-               name);
-        return 0;
-    }
-    if (getenv_s(&len, comspec, CONTROL_PATHSIZE, "COMSPEC") == 0 && len > 0)
-        return 1;
-    printf("ERROR: %s is a batch file, which runs through the command interpreter that\n"
-           "COMSPEC names, but COMSPEC is not set to a program (e.g. C:\\COMMAND.COM).\n"
-           "The game was not started.\n",
-           name);
-    return 0;
-}
-
-/* Fills newargs: the interpreter and "/C" when comspec is not "", launchname, the arguments
- * from position `first` on, "-control" and adrstring, the block's address; 0 with a message
- * when they do not fit.  (Out of line, like find_interpreter: both run only before the game,
- * and are released with the start-up code.) */
-__attribute__((noinline)) static int32_t
-build_newargs(char **newargs, char *comspec, const char *launchname, int16_t first, char *adrstring)
-{
-    int16_t passed = first < myargc ? (int16_t)(myargc - first) : 0;
-    int16_t room = comspec[0] != '\0' ? CONTROL_MAXARGS - 6 : CONTROL_MAXARGS - 4;
-    if (passed > room) {
-        printf("ERROR: could not run %s: more than %d arguments for the game\n", launchname, room);
-        return 0;
-    }
-    snprintf(adrstring, CONTROL_ADRSIZE, "%lu", (unsigned long)linear_address(&control));
-    int16_t n = 0;
-    if (comspec[0] != '\0') {
-        newargs[n++] = comspec;
-        newargs[n++] = (char *)"/C";
-    }
-    newargs[n++] = (char *)launchname;
-    for (int16_t i = 0; i < passed; i++)
-        newargs[n++] = myargv[first + i];
-    newargs[n++] = (char *)"-control";
-    newargs[n++] = adrstring;
-    newargs[n] = NULL;
-    return 1;
-}
-
-/* Runs `launchname` (through comspec when that is not "") with the arguments from position
- * `first` on, then "-control" and the block's address, as the launcher's last act: EndGAME
- * follows it.  Returns EndGAME's status, the game's exit code or LAUNCH_FAILURE, or, when the
- * arguments do not fit, LAUNCH_FAILURE after a message and ShutdownCONTROL. */
-static int32_t run_game(const char *launchname, char *comspec, int16_t first)
-{
-    char *newargs[CONTROL_MAXARGS];
-    char adrstring[CONTROL_ADRSIZE];
-    if (!build_newargs(newargs, comspec, launchname, first, adrstring)) {
-        ShutdownCONTROL();
-        return no_game();
-    }
-    /* What follows the game names them: kept where the start-up code's release leaves them. */
-    strncpy(gamename, launchname, sizeof gamename - 1);
-    strncpy(runname, newargs[0], sizeof runname - 1);
-    return spawnvp_last(newargs[0], newargs, EndGAME);
-}
-
-/* 1 when the argument at position i is one of Quillrun's options other than the launch
- * option, or the value of the vector or the wheel option. */
-static int32_t known_option(int16_t i)
-{
-    static const char *const names[] = {"vector", "wheel", "nowheel", "?", "help"};
-    int16_t vector = CheckParm("vector");
-    int16_t wheel = CheckParm("wheel");
-    if ((vector != 0 && i == vector + 1) || (wheel != 0 && i == wheel + 1))
-        return 1;
-    for (uint16_t k = 0; k < sizeof names / sizeof names[0]; k++) {
-        if (is_option(myargv[i], names[k]))
-            return 1;
-    }
-    return 0;
-}
-
-/* Says that there is no launch option, naming the first argument written as an option that
- * Quillrun does not know (a slip such as -lauch), if any. */
-static void hint_no_program(void)
-{
-    printf("No program to launch\n");
-    for (int16_t i = 1; i < myargc; i++) {
-        const char *arg = myargv[i];
-        size_t lead = strspn(arg, delims);
-        if (lead > 0 && arg[lead] != '\0' && !known_option(i)) {
-            printf("Quillrun does not know the option %s.\n", arg);
-            break;
-        }
-    }
-    printf("%sQUILLRUN /? tells more.\n", usage_line);
-}
-
-int32_t LaunchGAME(void)
-{
-    char comspec[CONTROL_PATHSIZE];
-    int16_t p = CheckParm("launch");
-    if (p == 0) {
-        hint_no_program();
-        return no_game();
-    }
-    if (p + 1 >= myargc) {
-        printf("ERROR: -launch needs the game's program, e.g. -launch DUKE3D.EXE\n");
-        return no_game();
-    }
-    const char *launchname = myargv[p + 1];
-    if (!find_interpreter(launchname, comspec))
-        return no_game();
-
-    SetupCONTROL();
-    if (!control_started)
-        return no_game();
-    return run_game(launchname, comspec, (int16_t)(p + 2));
 }
 }

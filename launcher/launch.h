@@ -84,7 +84,7 @@ static_assert(CONTROL_OFS_ID == 0 && CONTROL_OFS_INTNUM == 2 && CONTROL_OFS_AXES
 
 extern "C" {
 
-/* --- Launcher and external control (control.cpp, main.cpp) --- */
+/* --- Launcher and external control (options.cpp, control.cpp, rungame.cpp, main.cpp) --- */
 
 extern int myargc; /* the launcher's own command line, as main received it */
 extern char **myargv;
@@ -108,6 +108,10 @@ extern const char usage_line[];
 /* Position (1 or more) of the first argument whose first token is `check`, ignoring case and
  * any leading '-', '/' or '\'; 0 when no argument carries it. */
 int16_t CheckParm(const char *check);
+
+/* Says that there is no launch option, naming the first argument written as an option that
+ * Quillrun does not know (a slip such as -lauch), if any, and where the help is. */
+void hint_no_program(void);
 
 /* Puts `control` in its state before the configuration: signature set, maps unmapped. */
 void ResetCONTROL(void);

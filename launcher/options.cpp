@@ -1,0 +1,78 @@
+/* The launcher's command line: finding its options, and the hint after a run without the
+ * launch option. */
+#include <stdio.h>
+#include <string.h>
+#include <dos.h>
+
+#include "launcher/launch.h"
+
+extern "C" {
+
+int myargc;
+char **myargv;
+
+/* Declared extern so that, like every name of the module, it has C linkage and a plain name. */
+extern const char delims[];
+const char delims[] = "\\-/";
+
+/* 1 when the first token of arg (what follows its leading delimiters, up to the next one) is
+ * name, ignoring case. */
+static int32_t is_option(const char *arg, const char *name)
+{
+    /* The token is measured in place: no copy, so no argument is too long for it. */
+    const char *token = arg + strspn(arg, delims);
+    size_t len = strcspn(token, delims);
+    return len > 0 && len == strlen(name) && strnicmp(token, name, len) == 0;
+}
+
+/* Position of the first argument from 1 whose first token is check, passing over position
+ * skip; 0 when there is none. */
+static int16_t find_option(const char *check, int16_t skip)
+{
+    for (int16_t i = 1; i < myargc; i++) {
+        if (i != skip && is_option(myargv[i], check))
+            return i;
+    }
+    return 0;
+}
+
+int16_t CheckParm(const char *check)
+{
+    /* The game's program name is never one of Quillrun's options, even when its first token
+     * is one (HELP\DUKE3D.EXE, VECTOR\DUKE3D.EXE). */
+    int16_t launch = find_option("launch", 0);
+    return find_option(check, launch != 0 ? (int16_t)(launch + 1) : 0);
+}
+
+/* 1 when the argument at position i is one of Quillrun's options other than the launch
+ * option, or the value of the vector or the wheel option. */
+static int32_t known_option(int16_t i)
+{
+    static const char *const names[] = {"vector", "wheel", "nowheel", "?", "help"};
+    int16_t vector = CheckParm("vector");
+    int16_t wheel = CheckParm("wheel");
+    if ((vector != 0 && i == vector + 1) || (wheel != 0 && i == wheel + 1))
+        return 1;
+    for (uint16_t k = 0; k < sizeof names / sizeof names[0]; k++) {
+        if (is_option(myargv[i], names[k]))
+            return 1;
+    }
+    return 0;
+}
+
+/* Says that there is no launch option, naming the first argument written as an option that
+ * Quillrun does not know (a slip such as -lauch), if any. */
+void hint_no_program(void)
+{
+    printf("No program to launch\n");
+    for (int16_t i = 1; i < myargc; i++) {
+        const char *arg = myargv[i];
+        size_t lead = strspn(arg, delims);
+        if (lead > 0 && arg[lead] != '\0' && !known_option(i)) {
+            printf("Quillrun does not know the option %s.\n", arg);
+            break;
+        }
+    }
+    printf("%sQUILLRUN /? tells more.\n", usage_line);
+}
+}
