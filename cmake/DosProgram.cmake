@@ -59,7 +59,7 @@ function(add_dos_program name)
     target_include_directories(${elf} SYSTEM BEFORE PRIVATE ${CMAKE_SOURCE_DIR}/dos/include)
     target_include_directories(${elf} SYSTEM PRIVATE ${DOS_GCC_INCLUDE})
     # The runtime goes last so that the modules' references to it resolve.
-    target_link_libraries(${elf} PRIVATE ${P_LIBRARIES} dosrt)
+    target_link_libraries(${elf} PRIVATE ${P_LIBRARIES} dosrt dosrt_resident)
     target_link_options(${elf} PRIVATE -m16 -nostdlib -static -no-pie -Wl,--nmagic
                         -Wl,--no-warn-rwx-segments -Wl,-z,noexecstack -Wl,--build-id=none
                         -Wl,--gc-sections -Wl,--defsym=__heap_size=${P_HEAP_SIZE}

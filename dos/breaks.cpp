@@ -1,4 +1,4 @@
-/* Installing and removing the break and critical-error handlers of breaks.S. */
+/* Installing the break and critical-error handlers of resident/breaks.S. */
 #include <dos.h>
 #include <stdint.h>
 
@@ -6,15 +6,12 @@ extern "C" {
 void guard_break(void);
 void guard_criterr(void);
 
-/* Read by the handlers through CS (tiny model: our one segment). */
-uint8_t guard_intno;
-uint8_t guard_status;
-farptr_t guard_previous;
-farptr_t guard_old23;
-farptr_t guard_old24;
-
-/* 1 while the handlers are in; the host's simulated DOS clears it when it starts a new run. */
-int32_t guard_armed;
+extern uint8_t guard_intno;
+extern uint8_t guard_status;
+extern farptr_t guard_previous;
+extern farptr_t guard_old23;
+extern farptr_t guard_old24;
+extern int32_t guard_armed;
 }
 
 void guard_vector(int intno, farptr_t previous, int status)
@@ -30,14 +27,4 @@ void guard_vector(int intno, farptr_t previous, int status)
     setvect(0x23, isr_farptr(guard_break));
     setvect(0x24, isr_farptr(guard_criterr));
     guard_armed = 1;
-}
-
-/* Resident: it runs after the child, when the vector is back. */
-RESIDENT void unguard_vector(void)
-{
-    if (!guard_armed)
-        return;
-    guard_armed = 0;
-    setvect(0x23, guard_old23);
-    setvect(0x24, guard_old24);
 }

@@ -16,9 +16,9 @@
  *
  * Start-up moves the transient part up to where it was linked, clears its data, starts on the
  * start-up stack, and spawnvp shrinks the memory block to __resident_paragraphs before the
- * child is loaded, so the child gets that memory.  What is not described there is resident:
- * sections .resident.text (functions marked RESIDENT) always are.  Without such a script the
- * transient part is empty, start-up runs on the main stack and the layout is the plain one. */
+ * child is loaded, so the child gets that memory.  What is not described there is resident.
+ * Without such a script the transient part is empty, start-up runs on the main stack and the
+ * layout is the plain one. */
 OUTPUT_FORMAT("elf32-i386")
 OUTPUT_ARCH(i386)
 ENTRY(_start)
@@ -28,7 +28,6 @@ SECTIONS
     . = 0x100;
     .text : {
         KEEP(*(.text.entry))
-        *(.resident.text)
         *(.text.startup .text.startup.*)
         *(.text .text.*)
     }

@@ -16,27 +16,9 @@ static farptr_t int21_es_bx(uint16_t ax)
     return MK_FP(seg, off);
 }
 
-/* INT 21h function ax that takes a far pointer in DS:DX.  DS is kept. */
-RESIDENT static void int21_ds_dx(uint16_t ax, farptr_t p)
-{
-    asm volatile("pushw %%ds\n\t"
-                 "movw %%bx, %%ds\n\t"
-                 "int $0x21\n\t"
-                 "popw %%ds"
-                 : "+a"(ax)
-                 : "b"(FP_SEG(p)), "d"(FP_OFF(p))
-                 : "memory");
-}
-
 farptr_t getvect(int intno)
 {
     return int21_es_bx((uint16_t)(0x3500 | (intno & 0xFF)));
-}
-
-/* Resident: the vector goes back after the child has run. */
-RESIDENT void setvect(int intno, farptr_t vector)
-{
-    int21_ds_dx((uint16_t)(0x2500 | (intno & 0xFF)), vector);
 }
 
 uint8_t peekb(uint16_t seg, uint16_t off)
@@ -101,12 +83,12 @@ unsigned _dos_findfirst(const char *name, unsigned attrib, struct find_t *f)
     farptr_t old_dta = int21_es_bx(0x2F00);
     union REGS r;
     unsigned result = 0;
-    int21_ds_dx(0x1A00, MK_FP(dos_dataseg(), near_off(f)));
+    dos_int21_ds_dx(0x1A00, MK_FP(dos_dataseg(), near_off(f)));
     r.x.ax = 0x4E00;
     r.x.cx = (uint16_t)attrib;
     r.x.dx = near_off(name);
     if (dos_int21(&r) < 0)
         result = (unsigned)_doserrno;
-    int21_ds_dx(0x1A00, old_dta);
+    dos_int21_ds_dx(0x1A00, old_dta);
     return result;
 }

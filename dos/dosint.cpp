@@ -1,10 +1,7 @@
-/* The error variables and the one path by which the run-time calls DOS. */
+/* The one path by which the run-time calls DOS, and its errors' meaning. */
 #include <dos.h>
 #include <errno.h>
 #include "rt.h"
-
-int errno;
-int _doserrno;
 
 /* Maps a DOS error code to the errno value DOS compilers use for it. */
 static int errno_of(int code)

@@ -13,6 +13,12 @@
  * `errno` set from DOS's error code when DOS reports carry. */
 int32_t dos_int21(union REGS *r);
 
+/* INT 21h function ax that takes a far pointer in DS:DX.  DS is kept. */
+extern "C" void dos_int21_ds_dx(uint16_t ax, farptr_t p);
+
+/* Ends the program: INT 21h 4Ch with the low 8 bits of status as the exit code. */
+extern "C" void dos_terminate(int status) __attribute__((noreturn));
+
 /* Records a DOS error code in `_doserrno` and its C meaning in `errno`. */
 extern "C" void dos_set_error(int code);
 

@@ -6,17 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include "rt.h"
-
-/* Longest path that a PATH directory and the name may make together, with the NUL. */
-#define PATH_MAX 128
-
-/* The EXEC parameter block of INT 21h 4B00h. */
-struct exec_block {
-    uint16_t env; /* 0: the child gets a copy of our environment */
-    farptr_t tail;
-    farptr_t fcb1;
-    farptr_t fcb2;
-} __attribute__((packed));
+#include "resident/spawn.h"
 
 /* Where the child's command tail and FCBs are made: in our PSP, as COMMAND.COM makes them in
  * its own.  Start-up has copied our own tail out of it by then, and nothing after EXEC needs
@@ -25,15 +15,6 @@ struct exec_block {
 #define PSP_FCB2 0x6C
 #define PSP_TAIL 0x80
 #define PSP_END  0x100
-
-/* Everything the EXEC needs, made before the transient part is released: it must be resident,
- * and nothing after the release may have to compute it. */
-static struct {
-    char path[PATH_MAX]; /* the program found */
-    struct exec_block block;
-    int ready; /* 0 when the preparation failed, errno saying why */
-    int (*after)(int result);
-} plan;
 
 /* A near pointer to byte `off` of our PSP (tiny model: offset `off` of our segment). */
 static char *psp_byte(uint16_t off)
@@ -160,74 +141,6 @@ static int prepare(const char *path, char *const argv[])
     return 0;
 }
 
-/* The child's exit code (INT 21h 4Dh, AL).  Straight INT 21h, as in all that runs after the
- * release: int86 goes with the transient part. */
-RESIDENT static int child_exit_code(void)
-{
-    uint16_t ax = 0x4D00;
-    asm volatile("int $0x21" : "+a"(ax) : : "memory", "cc");
-    return ax & 0xFF;
-}
-
-/* Paragraphs of what stays while a child runs (dos/com.ld): all of the image, unless the
- * program has a transient part. */
-extern "C" char __resident_paragraphs[];
-
-/* Gives the program's transient part back to DOS, for the child; from here on only resident
- * code may run.  Shrinking a block to its own size changes nothing, so a program without a
- * transient part loses nothing.  Out of line under a plain name: a test finds the point
- * after which the transient part is gone by its calls. */
-extern "C" RESIDENT __attribute__((noinline)) void dos_release_transient(void)
-{
-    uint16_t ax = 0x4A00;
-    asm volatile("int $0x21"
-                 : "+a"(ax)
-                 : "b"((uint16_t)(uintptr_t)__resident_paragraphs)
-                 : "memory", "cc");
-}
-
-/* The errno of an EXEC error code, as dos_set_error gives it for these, which are all EXEC
- * returns: resident, without dos_set_error's table, since EXEC fails after the release. */
-RESIDENT __attribute__((optimize("no-jump-tables", "no-tree-switch-conversion"))) static int
-exec_errno(int code)
-{
-    if (code == 2 || code == 3)
-        return ENOENT;
-    if (code == 5)
-        return EACCES;
-    if (code == 8)
-        return ENOMEM;
-    if (code == 10)
-        return E2BIG;
-    return code == 11 ? ENOEXEC : EINVAL;
-}
-
-/* Runs the plan: the transient part released, then EXEC; the child's exit code, or -1 with
- * errno and _doserrno set from DOS's error code. */
-RESIDENT static int run_plan(void)
-{
-    dos_release_transient();
-    int code = dos_exec(plan.path, &plan.block);
-    if (code != 0) {
-        _doserrno = code;
-        errno = exec_errno(code);
-        return -1;
-    }
-    return child_exit_code();
-}
-
-/* spawnvp_last's end, on the resident stack: the plan run (or not, when it failed), then the
- * program ended with the status that `after` makes of the result. */
-RESIDENT static void run_plan_last(void)
-{
-    int result = -1;
-    if (plan.ready)
-        result = run_plan();
-    else
-        dos_release_transient();
-    _exit(plan.after(result));
-}
-
 int spawnvp(int mode, const char *path, char *const argv[])
 {
     if (mode != P_WAIT) {
@@ -237,7 +150,7 @@ int spawnvp(int mode, const char *path, char *const argv[])
     if (prepare(path, argv) != 0)
         return -1;
     streams_flush_all();
-    return run_plan();
+    return spawn_run_plan();
 }
 
 int spawnvp_last(const char *path, char *const argv[], int (*after)(int result))
@@ -245,5 +158,5 @@ int spawnvp_last(const char *path, char *const argv[], int (*after)(int result))
     plan.after = after;
     prepare(path, argv);
     streams_flush_all();
-    dos_run_resident(run_plan_last);
+    dos_run_resident(spawn_run_plan_last);
 }

@@ -40,15 +40,6 @@ int memcmp(const void *a, const void *b, size_t n)
     return 0;
 }
 
-/* Resident: what prints after a child measures its texts. */
-RESIDENT size_t strlen(const char *s)
-{
-    const char *p = s;
-    while (*p != 0)
-        p++;
-    return (size_t)(p - s);
-}
-
 char *strcpy(char *dst, const char *src)
 {
     char *d = dst;

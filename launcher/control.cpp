@@ -10,15 +10,6 @@
 
 extern "C" {
 
-ExternalControlInfo control;
-int32_t control_started;
-uint8_t *control_stack;
-uint16_t control_stacksegment;
-uint32_t control_stackpointer;
-uint16_t old_stacksegment;
-uint32_t old_stackpointer;
-farptr_t oldcontrolvector;
-
 void ResetCONTROL(void)
 {
     memset(&control, 0, sizeof control);
@@ -149,17 +140,5 @@ void SetupCONTROL(void)
     guard_vector(control.intnum, oldcontrolvector, LAUNCH_FAILURE);
     setvect(control.intnum, isr_farptr(CONTROL_ISR));
     control_started = 1;
-}
-
-/* Resident: it runs after the game. */
-RESIDENT void ShutdownCONTROL(void)
-{
-    if (!control_started)
-        return;
-    control_started = 0;
-    setvect(control.intnum, oldcontrolvector);
-    unguard_vector();
-    free(control_stack);
-    control_stack = NULL;
 }
 }

@@ -13,11 +13,6 @@ static_assert(WHEEL_UP << 8 == 1u << WHEEL_UP_ROW && WHEEL_DOWN << 8 == 1u << WH
 extern "C" {
 
 char inifile[12];
-int32_t mouseaxis0;
-int32_t mouseaxis1;
-uint8_t wheel_mask;
-uint8_t wheel_held;
-int16_t wheel_pending;
 
 /* Searched in this order; the first one found is the game's.  (Declared extern, like the
  * other names of the module, for C linkage and plain names.) */
@@ -86,11 +81,6 @@ int32_t InitializeDevice(void)
     }
     printf("ERROR - Mouse not found or unavailable\n");
     return -1;
-}
-
-RESIDENT void ShutdownDevice(void)
-{
-    MOUSE_Shutdown();
 }
 
 void GetDeviceInput(void)

@@ -35,8 +35,6 @@ void MOUSE_GetDelta(int32_t *x, int32_t *y)
     *y = (int16_t)outregs.x.dx;
 }
 
-RESIDENT void MOUSE_Shutdown(void) {}
-
 int32_t MOUSE_InitWheel(void)
 {
     inregs.x.ax = 0x11;

@@ -1,16 +1,14 @@
 /* QUILLRUN's layout: what stays in memory while the game runs and what goes back to DOS before
  * the game is loaded (dos/com.ld describes the two parts).
  *
- * Everything is transient but what is named resident here, by file or by section:
- *  - files whose code runs while or after the game: the handler (control_isr.S), what follows
- *    the game (aftergame.cpp), the EXEC and the move onto the resident stack before it
- *    (exec.S), the break and critical-error handlers (breaks.S) and the writes after the
- *    streams are gone (io.S); and the entry (crt0.S), which must stay at 100h;
- *  - sections .resident.text: single functions of other files marked RESIDENT (dos.h).
- * Data stay resident but for the files named below, whose data only start-up uses.  A function
- * left transient by mistake fails tests/emu/check_resident.py, which proves on every build that
- * nothing running after the release reaches the transient part; a resident part that grows past
- * its limit fails the link.
+ * One boundary: the files in a folder named resident/ stay, code and data, whole; those of the
+ * launcher (launcher/resident/: the handler, its variables, what follows the game) and of the
+ * run-time (dos/resident/, the library dosrt_resident: the EXEC and the move onto the resident
+ * stack before it, the break and critical-error handlers, the vector's and the heap block's
+ * return, the writes after the streams are gone, the program's end).  So does the entry
+ * (crt0.S), which must stay at 100h.  Everything else is transient, data included.
+ * launcher/check_resident.py, run on every link, proves that nothing running after the release
+ * reaches the transient part; a resident part that grows past its limit fails the link.
  *
  * The transient part has a region of its own: it is linked above the sections that follow,
  * which the linker would otherwise take for the location counter moving back.  Every other
@@ -27,23 +25,19 @@ SECTIONS
      * linked above the stack, loaded where the file's data ends. */
     .transient __stack_top : AT(__transient_load) {
         __transient_start = .;
-        EXCLUDE_FILE(*control_isr.S.o *aftergame.cpp.o
-                     *libdosrt.a:exec.S.o *libdosrt.a:breaks.S.o *libdosrt.a:io.S.o
-                     *libdosrt.a:crt0.S.o)
-            *(.text .text.* .rodata .rodata.*)
+        /* Code, then data: an object's end then never coincides with a routine's start. */
+        EXCLUDE_FILE(*/resident/* *libdosrt_resident.a:* *libdosrt.a:crt0.S.o)
+            *(.text .text.*)
         /* Start-up after the entry has moved this part into place. */
         *libdosrt.a:crt0.S.o(.text)
-        /* The streams and their buffers: what follows the game writes without them. */
-        *libdosrt.a:stdio.cpp.o(.data .data.*)
+        EXCLUDE_FILE(*/resident/* *libdosrt_resident.a:*) *(.rodata .rodata.* .data .data.*)
         __transient_end = .;
     } > transient
 
     .transient_bss (NOLOAD) : {
         . = ALIGN(4);
         __transient_bss_start = .;
-        *libdosrt.a:stdio.cpp.o(.bss .bss.*)
-        /* What the one pass over the configuration file found. */
-        *cfgread.cpp.o(.bss .bss.*)
+        EXCLUDE_FILE(*/resident/* *libdosrt_resident.a:*) *(.bss .bss.* COMMON)
         __transient_bss_end = .;
         /* Start-up's stack: the configuration reading runs deepest.  The main stack below the
          * heap is only what the EXEC and the end of the program need. */

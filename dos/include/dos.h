@@ -20,15 +20,6 @@ union REGS {
     struct BYTEREGS h;
 };
 
-/* Marks a function that must stay in memory while a child runs, in a program whose start-up
- * code is given back to DOS before its child is loaded (see dos/com.ld): such a program's layout
- * keeps the section .resident.text.  Only for code without string literals or switch tables,
- * which the compiler puts with the rest of its file's data; code that needs them goes into a
- * file that the layout keeps whole. */
-#ifndef RESIDENT
-#define RESIDENT __attribute__((section(".resident.text")))
-#endif
-
 typedef uint32_t farptr_t;
 #define MK_FP(seg, off) ((farptr_t)(((uint32_t)(uint16_t)(seg) << 16) | (uint16_t)(off)))
 #define FP_SEG(fp)      ((uint16_t)((uint32_t)(fp) >> 16))

@@ -82,7 +82,7 @@ def launcher_messages():
     could not run), each as a regular expression in which a conversion (%s, %lu ...) stands for
     any text."""
     lines = set()
-    for path in glob.glob(os.path.join(SOURCE, "launcher", "*.cpp")):
+    for path in glob.glob(os.path.join(SOURCE, "launcher", "**", "*.cpp"), recursive=True):
         with open(path, encoding="latin-1") as f:
             code = f.read()
         calls = re.findall(r"printf\s*\((.*?)\);", code, re.S)

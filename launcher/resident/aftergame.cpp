@@ -19,8 +19,10 @@ static void say(const char *text)
     write(1, text, strlen(text));
 }
 
-/* Why the game could not be started, in a DOS user's words, from spawnvp's error number. */
-static const char *spawn_reason(int error)
+/* Why the game could not be started, in a DOS user's words, from spawnvp's error number.  A
+ * chain of tests: shorter than a table of pointers, which costs the game's memory. */
+__attribute__((optimize("no-jump-tables", "no-tree-switch-conversion"))) static const char *
+spawn_reason(int error)
 {
     switch (error) {
     case ENOENT:

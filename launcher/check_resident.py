@@ -1,8 +1,12 @@
 #!/usr/bin/env python3
 """Proves that nothing QUILLRUN runs once its transient part is released lies in that part.
 
-    check_resident.py --elf QUILLRUN.elf [--objdump objdump]          the check
-    check_resident.py --elf QUILLRUN.elf [--objdump objdump] --self-test
+    check_resident.py --elf QUILLRUN.elf [--objdump objdump] [--remove-on-failure FILE...]
+    check_resident.py --elf QUILLRUN.elf --map QUILLRUN.map [--objdump objdump] --self-test
+
+The link of QUILLRUN runs the check as its last step (launcher/CMakeLists.txt): a failure
+removes the files named after --remove-on-failure (the ELF and the .COM), so that the link
+fails and is made again by the next build.
 
 spawnvp_last gives the transient part (launcher/quillrun.ld: start-up code and data, and the
 start-up stack above them) back to DOS just before the EXEC, and a failed EXEC may already have
@@ -22,9 +26,10 @@ It fails when such a path runs an instruction in the transient part, calls or ju
 or uses an address in it, when a routine whose address is taken lies in it, or when resident
 data holds an address in it.
 
---self-test pretends, one case at a time, that some resident routine or variable belongs to the
-transient part, and expects the check to name it: the check is not satisfied by looking at
-nothing.
+--self-test pretends, one file at a time, that a file the layout keeps resident (a file of a
+resident/ folder, as the link map lists them) belongs to the transient part, and expects the
+check to find fault: the check is not satisfied by looking at nothing, and no file is resident
+without need.
 """
 
 import argparse
@@ -51,21 +56,8 @@ R_386_16 = 20
 # comes after it, and must not be reached with the transient part still in use either).
 BOUNDARIES = ("dos_release_transient", "dos_exec")
 
-# Each case pretends that these symbols are transient and expects the check to name each of
-# them; together they cover every kind of path the check follows.
-SELF_TEST_CASES = [
-    # used only by the handler, whose address SetupCONTROL takes: the scale and the wheel
-    (["mouseaxis1", "wheel_pending"], "the handler's path"),
-    (["CONTROL_ISR"], "a routine on an interrupt vector"),
-    # EXEC itself, and what makes its result
-    (["dos_exec", "_ZL10exec_errnoi"], "the run after the release"),
-    # the launcher's lines and clean-up after the game, and the program's end
-    (["write", "ShutdownCONTROL", "ShutdownDevice"], "the launch after the game"),
-    (["setvect", "free"], "the vector and the handler's stack given back"),
-    (["_exit"], "the end of the program"),
-    # data: the name that the lines after the game print, the plan that EXEC runs
-    (["gamename", "runname", "_ZL4plan"], "data used after the game"),
-]
+# Input files of the resident part, as the link map names them.
+RESIDENT_FILE = re.compile(r"(/resident/|libdosrt_resident\.a\()")
 
 
 class Elf:
@@ -237,11 +229,9 @@ class Program:
             routines.append((start, end, name))
         return routines
 
-    def pretend_transient(self, names):
-        """Adds the named routines' or variables' bytes to the transient part."""
-        for name in names:
-            sym = self.elf.symbol(name)
-            self.transient.append((sym[1], sym[1] + max(sym[2], 1)))
+    def pretend_transient(self, ranges):
+        """Adds the [(first, end)] address ranges to the transient part."""
+        self.transient.extend(ranges)
 
     def is_transient(self, address):
         return any(first <= address < end for first, end in self.transient)
@@ -398,23 +388,46 @@ def successors(program, ins, why, errors):
     return fall
 
 
-def self_test(elf, objdump):
-    """Each case must make the check name every symbol it pretends transient."""
+def resident_files(map_path):
+    """{input file: [(first, end)]} of the loaded sections that the link map places from the
+    resident part's files."""
+    with open(map_path) as f:
+        text = f.read()
+    # What comes before lists the sections that the link discarded.
+    text = text[text.index("Linker script and memory map"):]
+    files = {}
+    # " .text.name 0x... 0x... file", the address on the next line when the name is long; only
+    # what is loaded, not the debugging sections.
+    for m in re.finditer(r"^ (\.(text|rodata|data|bss)\S*)\s+0x([0-9a-f]+)\s+0x([0-9a-f]+)"
+                         r"\s+(\S+)$", text, re.M):
+        first, size, path = int(m.group(3), 16), int(m.group(4), 16), m.group(5)
+        if size and RESIDENT_FILE.search(path):
+            files.setdefault(path, []).append((first, first + size))
+    return files
+
+
+def self_test(elf, objdump, map_path):
+    """The check must pass as linked, and find fault with each resident file pretended
+    transient."""
+    errors, _ = check(Program(elf, objdump))
+    if errors:
+        print("FAIL: the check does not pass as linked:\n  " + "\n  ".join(errors))
+        return 1
+    files = resident_files(map_path)
+    if not files:
+        print("FAIL: the link map names no file of a resident/ folder")
+        return 1
     failed = 0
-    for names, what in SELF_TEST_CASES:
+    for path in sorted(files):
         program = Program(elf, objdump)
-        program.pretend_transient(names)
+        program.pretend_transient(files[path])
         errors, _ = check(program)
-        text = "\n".join(errors)
-        missed = [n for n in names if not re.search(r"\b%s\b" % re.escape(n), text)]
-        if missed:
-            failed += 1
-            print("FAIL: %s: pretending %s transient, the check does not name %s"
-                  % (what, ", ".join(names), ", ".join(missed)))
-            if text:
-                print("  it said:\n    " + text.replace("\n", "\n    "))
+        name = os.path.basename(path)
+        if errors:
+            print("ok: %s transient: %s" % (name, errors[0]))
         else:
-            print("ok: %s: %s" % (what, ", ".join(names)))
+            failed += 1
+            print("FAIL: with %s transient the check finds nothing" % name)
     return 1 if failed else 0
 
 
@@ -422,11 +435,15 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--elf", required=True)
     parser.add_argument("--objdump", default="objdump")
+    parser.add_argument("--map", help="the link map, for --self-test")
     parser.add_argument("--self-test", action="store_true")
+    parser.add_argument("--remove-on-failure", nargs="*", default=[], metavar="FILE")
     args = parser.parse_args()
     elf = Elf(args.elf)
     if args.self_test:
-        return self_test(elf, args.objdump)
+        if not args.map:
+            parser.error("--self-test needs --map")
+        return self_test(elf, args.objdump, args.map)
     program = Program(elf, args.objdump)
     first, end = program.transient[0]
     if end <= first:
@@ -439,7 +456,12 @@ def main():
     print("%d instructions in %d routines may run after the release; transient part %d bytes"
           % (len(visited), len(routines), end - first))
     print("after the release: " + " ".join(sorted(routines)))
-    return 1 if errors else 0
+    if errors:
+        for path in args.remove_on_failure:
+            if os.path.exists(path):
+                os.remove(path)
+        return 1
+    return 0
 
 
 if __name__ == "__main__":

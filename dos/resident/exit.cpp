@@ -1,0 +1,17 @@
+/* The program's end, which comes after its last child. */
+#include <stdlib.h>
+#include "../rt.h"
+
+extern "C" {
+
+void dos_terminate(int status)
+{
+    asm volatile("int $0x21" : : "a"(0x4C00 | (status & 0xFF)));
+    __builtin_unreachable();
+}
+
+void _exit(int status)
+{
+    dos_terminate(status);
+}
+}

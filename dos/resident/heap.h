@@ -1,0 +1,23 @@
+/* The near heap's blocks, shared by malloc and by free, which stays in memory while a child
+ * runs: first fit over [__heap_start, __heap_end), which the linker script sizes.  Each block
+ * starts with a 4-byte header; block sizes are multiples of 4, header included. */
+#ifndef QR_DOS_HEAP_H
+#define QR_DOS_HEAP_H
+#include <stdint.h>
+
+extern "C" {
+extern char __heap_start[], __heap_end[];
+
+struct heap_block {
+    uint16_t size; /* bytes of the whole block, header included */
+    uint16_t used;
+};
+
+/* The block that follows b; equal to __heap_end past the last one. */
+struct heap_block *heap_next_block(struct heap_block *b);
+
+/* Joins the free blocks that directly follow the free block b into it. */
+void heap_absorb_free_successors(struct heap_block *b);
+}
+
+#endif
