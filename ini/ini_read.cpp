@@ -81,7 +81,10 @@ TCHAR *save_strncpy(TCHAR *dest, const TCHAR *source, uint16_t maxlen, quote_opt
                 source++;
             dest[d++] = *source;
         }
-        dest[d] = '\0';
+        /* The rest zeroed, as strncpy leaves a plain copy: a value reads into the buffer alike
+         * whether it was quoted or not. */
+        while (d < maxlen)
+            dest[d++] = '\0';
         break;
     default:
         assert(0);
@@ -137,6 +140,13 @@ int namematches(const TCHAR *name, const TCHAR *end, const TCHAR *Wanted, size_t
     return (size_t)(end - name) == len && strnicmp(name, Wanted, len) == 0;
 }
 
+TCHAR *entryseparator(TCHAR *sp, comment_rule comments)
+{
+    if (comments == COMMENTS_SKIPPED && (*sp == ';' || *sp == '#'))
+        return NULL;
+    return keyseparator(sp);
+}
+
 seek_result seeksection(TCHAR *sp, const TCHAR *Section, size_t len, int16_t idxSection,
                         int16_t *idx, TCHAR **ep)
 {
@@ -155,8 +165,8 @@ seek_result seekkey(TCHAR *sp, const TCHAR *Key, size_t len, int16_t idxKey, int
 {
     if (*sp == '[')
         return SEEK_SECTIONEND;
-    *ep = keyseparator(sp);
-    if (*ep == NULL || (comments == COMMENTS_SKIPPED && (*sp == ';' || *sp == '#')))
+    *ep = entryseparator(sp, comments);
+    if (*ep == NULL)
         return SEEK_PASSED;
     if (namematches(sp, skiptrailing(*ep, sp), Key, len))
         return SEEK_FOUND;
@@ -287,4 +297,47 @@ int16_t ini_getkey(const TCHAR *Section, int16_t idx, TCHAR *Buffer, int16_t Buf
     if (Buffer == NULL || BufferSize <= 0 || idx < 0)
         return 0;
     return getname(Section, -1, idx, Buffer, BufferSize, Filename);
+}
+
+int ini_pass(INI_CALLBACK Callback, void *UserData, const TCHAR *Filename)
+{
+    TCHAR LocalBuffer[INI_BUFFERSIZE];
+    TCHAR Section[INI_BUFFERSIZE];
+    TCHAR Value[INI_BUFFERSIZE];
+    TCHAR *sp, *ep, *vp;
+    quote_option quotes;
+    int insection = 1; /* the lines before the first header are the section "" */
+    FILE *fp;
+
+    assert(Callback != NULL);
+    fp = fopen(Filename, "rt");
+    if (fp == NULL)
+        return 0;
+    Section[0] = '\0';
+    while (fgets(LocalBuffer, INI_BUFFERSIZE, fp) != NULL) {
+        sp = skipleading(LocalBuffer);
+        if (*sp == '[') {
+            /* Every '[' piece ends the section, as it ends a key seek; only a header begins one. */
+            ep = headerend(sp);
+            insection = ep != NULL;
+            if (!insection)
+                continue;
+            *ep = '\0';
+            strcpy(Section, sp + 1);
+            if (!Callback(Section, NULL, NULL, UserData))
+                break;
+            continue;
+        }
+        ep = entryseparator(sp, COMMENTS_SKIPPED);
+        if (!insection || ep == NULL)
+            continue;
+        /* The value first: cutting the name at its trailing blanks may write over the separator. */
+        vp = cleanvalue(skipleading(ep + 1), &quotes);
+        save_strncpy(Value, vp, INI_BUFFERSIZE, quotes);
+        *skiptrailing(ep, sp) = '\0';
+        if (!Callback(Section, sp, Value, UserData))
+            break;
+    }
+    fclose(fp);
+    return 1;
 }

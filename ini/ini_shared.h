@@ -5,9 +5,6 @@
 #include <stdint.h>
 #include "ini/ini.h"
 
-/* One line piece as fgets reads it: at most 511 bytes and the terminator. */
-#define INI_BUFFERSIZE 512
-
 /* How save_strncpy copies. */
 enum quote_option : int16_t {
     QUOTE_NONE = 0,    /* plain bounded copy */
@@ -42,6 +39,11 @@ enum seek_result { SEEK_PASSED, SEEK_FOUND, SEEK_SECTIONEND };
  * the line to replace, takes a comment line that holds a separator for an entry, so a key whose
  * name begins with ';' or '#' is found there. */
 enum comment_rule { COMMENTS_SKIPPED, COMMENTS_SEARCHED };
+
+/* Returns the separator of the piece whose body is `sp` when the piece is an entry: it has a
+ * separator, and under COMMENTS_SKIPPED it is no comment line; NULL when it is none.  A '['
+ * piece is the caller's to tell apart first. */
+TCHAR *entryseparator(TCHAR *sp, comment_rule comments);
 
 /* The section seek, one piece at a time: SEEK_FOUND when the piece whose body is `sp` is the
  * header of `Section` (`len` bytes; 0 for an index request) or header number `idxSection` (-1:

@@ -1,15 +1,14 @@
-/* The launcher's reading of the game's configuration file: one pass over the file collects the
- * values of the [controls] keys the launcher reads and the key names of [KeyDefinitions], and
- * answers every later question exactly as the per-key reading (ini_gets, ini_getl, ini_getkey on
- * `inifile`) would.  That reading opens the file and scans it from the top once per value and
- * once per position tried: some 130 times for a game's file.  A question the pass did not
- * collect the answer to goes to the per-key reading itself. */
+/* The launcher's reading of the game's configuration file: one pass over the file (ini_pass)
+ * collects the values of the [controls] keys the launcher reads and the key names of
+ * [KeyDefinitions], and answers every later question as ini_gets, ini_getl and ini_getkey on
+ * `inifile` would.  Each of those opens the file and scans it from the top: some 130 times for
+ * a game's file, once per value and once per position tried.  A question the pass did not
+ * collect the answer to goes to them. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include "ini/ini.h"
-#include "ini/ini_shared.h"
 #include "launcher/launch.h"
 
 extern "C" {
@@ -24,8 +23,7 @@ const char *const cfg_keys[CFG_KEYS] = {
 
 /* What the pass found; start-up data only (launcher/quillrun.ld releases it with the code). */
 static int cfg_done;                              /* the pass has run on `inifile` */
-static char cfg_values[CFG_KEYS][INI_BUFFERSIZE]; /* cfg_keys' values, cut but not copied yet */
-static quote_option cfg_quotes[CFG_KEYS];         /* how each value is copied out */
+static char cfg_values[CFG_KEYS][INI_BUFFERSIZE]; /* cfg_keys' values, as ini_gets has them */
 static uint8_t cfg_found[CFG_KEYS];               /* 1 where the key is in [controls] */
 /* [KeyDefinitions]' first key names as ini_getkey gives them with a CFG_NAMESIZE buffer, and
  * their count: the positions from there on give the empty text. */
@@ -35,73 +33,73 @@ static int16_t cfg_namecount;
 /* Where a section stands in the pass: its first header not yet seen, the pass within it, or
  * past it (only the first header of a name is ever searched). */
 enum section_state { SECTION_AHEAD, SECTION_INSIDE, SECTION_PAST };
+static section_state cfg_controls, cfg_keydefs;
+static int cfg_names_open; /* 0 once an empty name has ended [KeyDefinitions]' positions */
 
-/* Takes the entry whose body is `sp` and separator `ep`, inside [controls]: the value of each
- * collected key it names that has none yet (the first entry of a key wins). */
-static void take_control(char *sp, char *ep)
+/* Copies `text` into the `size` bytes at `dest`, cut to fit and terminated, as the INI reader
+ * copies a plain text out. */
+static void copy_cut(char *dest, const char *text, int16_t size)
 {
-    char *end = skiptrailing(ep, sp);
+    strncpy(dest, text, (size_t)size);
+    dest[size - 1] = '\0';
+}
+
+/* 1 when `name` is `wanted`, ignoring case, as the INI reader compares names. */
+static int same_name(const char *name, const char *wanted)
+{
+    return stricmp(name, wanted) == 0;
+}
+
+/* Takes an entry of [controls]: the value of the collected key it names, unless that key has
+ * one already (the first entry of a key wins). */
+static void take_control(const char *Key, const char *Value)
+{
     for (int16_t i = 0; i < CFG_KEYS; i++) {
-        if (cfg_found[i] || !namematches(sp, end, cfg_keys[i], strlen(cfg_keys[i])))
+        if (cfg_found[i] || !same_name(Key, cfg_keys[i]))
             continue;
-        /* Kept as the reader has it before its copy, which each caller makes to its own size. */
-        strcpy(cfg_values[i], cleanvalue(skipleading(ep + 1), &cfg_quotes[i]));
+        strcpy(cfg_values[i], Value);
         cfg_found[i] = 1;
-        return; /* the value is cut in place: one key per entry, as names are unique here */
+        return;
     }
 }
 
-/* Takes the entry whose body is `sp` and separator `ep`, inside [KeyDefinitions]: the next
- * position's name; 0 once the enumeration has ended (an empty name ends it). */
-static int take_name(char *sp, char *ep)
+/* Takes an entry of [KeyDefinitions]: the next position's name; 0 once the enumeration has
+ * ended (an empty name ends it). */
+static int take_name(const char *Key)
 {
-    if (skiptrailing(ep, sp) == sp)
+    if (Key[0] == '\0')
         return 0;
-    if (cfg_namecount < GAMEFUNC_CODES) {
-        *ep = '\0';
-        striptrailing(sp);
-        save_strncpy(cfg_names[cfg_namecount], sp, CFG_NAMESIZE, QUOTE_NONE);
-    }
+    if (cfg_namecount < GAMEFUNC_CODES)
+        copy_cut(cfg_names[cfg_namecount], Key, CFG_NAMESIZE);
     cfg_namecount++;
     return 1;
 }
 
-/* The state of a section after the header piece whose body is `sp` (`ep` its ']'). */
-static section_state after_header(section_state state, char *sp, char *ep, const char *name)
+/* The state of a section after a header named `Section`. */
+static section_state after_header(section_state state, const char *Section, const char *name)
 {
     if (state == SECTION_INSIDE)
         return SECTION_PAST;
-    if (state == SECTION_AHEAD && ep != NULL && namematches(sp + 1, ep, name, strlen(name)))
+    if (state == SECTION_AHEAD && same_name(Section, name))
         return SECTION_INSIDE;
     return state;
 }
 
-/* The pass: one piece at a time, as the INI reader reads them (INI_BUFFERSIZE bytes at most),
- * through both sections.  A piece whose body begins with '[' ends the section it is in, and may
- * be the first header of the other. */
-static void read_pieces(FILE *fp)
+/* The pass's callback: each header moves both sections on, each entry goes to the section it
+ * is in; the pass ends once both sections are past. */
+STARTUP_CALLBACK static int take_entry(const char *Section, const char *Key, const char *Value,
+                                       void *)
 {
-    char piece[INI_BUFFERSIZE];
-    section_state controls = SECTION_AHEAD;
-    section_state keys = SECTION_AHEAD;
-    int names_open = 1;
-    while ((controls != SECTION_PAST || keys != SECTION_PAST) &&
-           fgets(piece, INI_BUFFERSIZE, fp) != NULL) {
-        char *sp = skipleading(piece);
-        if (*sp == '[') {
-            char *ep = headerend(sp);
-            controls = after_header(controls, sp, ep, "controls");
-            keys = after_header(keys, sp, ep, "KeyDefinitions");
-            continue;
-        }
-        char *ep = keyseparator(sp);
-        if (ep == NULL || *sp == ';' || *sp == '#')
-            continue;
-        if (controls == SECTION_INSIDE)
-            take_control(sp, ep);
-        else if (keys == SECTION_INSIDE && names_open)
-            names_open = take_name(sp, ep);
+    if (Key == NULL) {
+        cfg_controls = after_header(cfg_controls, Section, "controls");
+        cfg_keydefs = after_header(cfg_keydefs, Section, "KeyDefinitions");
+        return cfg_controls != SECTION_PAST || cfg_keydefs != SECTION_PAST;
     }
+    if (cfg_controls == SECTION_INSIDE)
+        take_control(Key, Value);
+    else if (cfg_keydefs == SECTION_INSIDE && cfg_names_open)
+        cfg_names_open = take_name(Key);
+    return 1;
 }
 
 /* Runs the pass over `inifile` once; a file that does not open leaves every key absent. */
@@ -112,11 +110,9 @@ static void read_once(void)
     cfg_done = 1;
     memset(cfg_found, 0, sizeof cfg_found);
     cfg_namecount = 0;
-    FILE *fp = fopen(inifile, "rt");
-    if (fp == NULL)
-        return;
-    read_pieces(fp);
-    fclose(fp);
+    cfg_controls = cfg_keydefs = SECTION_AHEAD;
+    cfg_names_open = 1;
+    ini_pass(take_entry, NULL, inifile);
 }
 
 extern "C" {
@@ -133,10 +129,7 @@ int16_t CFG_GetString(const char *Key, const char *DefValue, char *Buffer, int16
     for (int16_t i = 0; i < CFG_KEYS && Key != NULL && Buffer != NULL && BufferSize > 0; i++) {
         if (strcmp(Key, cfg_keys[i]) != 0)
             continue;
-        if (cfg_found[i])
-            save_strncpy(Buffer, cfg_values[i], BufferSize, cfg_quotes[i]);
-        else
-            save_strncpy(Buffer, DefValue, BufferSize, QUOTE_NONE);
+        copy_cut(Buffer, cfg_found[i] ? cfg_values[i] : DefValue, BufferSize);
         return (int16_t)strlen(Buffer);
     }
     return ini_gets("controls", Key, DefValue, Buffer, BufferSize, inifile);
@@ -160,7 +153,7 @@ int16_t CFG_GetKeyName(int16_t idx, char *Buffer, int16_t BufferSize)
         BufferSize > CFG_NAMESIZE)
         return ini_getkey("KeyDefinitions", idx, Buffer, BufferSize, inifile);
     if (idx < cfg_namecount)
-        save_strncpy(Buffer, cfg_names[idx], BufferSize, QUOTE_NONE);
+        copy_cut(Buffer, cfg_names[idx], BufferSize);
     else
         Buffer[0] = '\0'; /* no name there: the empty text, and nothing more is written */
     return (int16_t)strlen(Buffer);

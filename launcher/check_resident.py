@@ -19,7 +19,8 @@ the code and follows every path that can run after the release:
     (dos_release_transient, dos_exec): the rest of the run on the resident stack;
   - every routine whose address is taken anywhere (outside the constructor list): such a
     routine may sit on an interrupt vector while the game runs, as the handler does, or be
-    what runs after the game (EndGAME, handed to spawnvp_last);
+    what runs after the game (EndGAME, handed to spawnvp_last); but for those marked
+    STARTUP_CALLBACK (dos.h), which start-up hands to a call that runs them and returns;
   - and everything those call or jump to.
 
 It fails when such a path runs an instruction in the transient part, calls or jumps into it,
@@ -195,6 +196,10 @@ class Program:
         self.transient = [(names["__transient_start"], names["__transient_end"]),
                           (names["__transient_zero_start"], names["__startup_stack_top"])]
         self.init_array = (names["__init_array_start"], names["__init_array_end"])
+        # Routines marked STARTUP_CALLBACK: start-up hands them to a call that runs them and
+        # returns, so their address may be taken although they are transient.
+        self.startup_callbacks = (names.get("__startup_callbacks_start", 0),
+                                  names.get("__startup_callbacks_end", 0))
         self.routines = self._routines()
         self.starts = [r[0] for r in self.routines]
         self.code = disassemble(elf, objdump, self.starts)
@@ -310,6 +315,8 @@ def check(program):
             continue  # constructors run at start-up, before main
         target = program.routine_of(value)
         if target and value == target[0]:
+            if program.startup_callbacks[0] <= value < program.startup_callbacks[1]:
+                continue
             if program.is_transient(value):
                 errors.append("the address of %s is taken at %s, but %s is transient: it may "
                               "run on a vector after the release"

@@ -25,6 +25,10 @@ SECTIONS
      * linked above the stack, loaded where the file's data ends. */
     .transient __stack_top : AT(__transient_load) {
         __transient_start = .;
+        /* Routines marked STARTUP_CALLBACK (dos.h): transient, yet their address is taken. */
+        __startup_callbacks_start = .;
+        *(.startup_callback.text)
+        __startup_callbacks_end = .;
         /* Code, then data: an object's end then never coincides with a routine's start. */
         EXCLUDE_FILE(*/resident/* *libdosrt_resident.a:* *libdosrt.a:crt0.S.o)
             *(.text .text.*)

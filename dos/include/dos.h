@@ -20,6 +20,14 @@ union REGS {
     struct BYTEREGS h;
 };
 
+/* Marks a transient routine whose address start-up hands to a call that runs it and returns
+ * (the callback of a pass over a file), so that the proof that nothing transient runs after
+ * the release (launcher/check_resident.py) lets its address be taken: the layout gathers such
+ * routines between __startup_callbacks_start and __startup_callbacks_end. */
+#ifndef STARTUP_CALLBACK
+#define STARTUP_CALLBACK __attribute__((section(".startup_callback.text")))
+#endif
+
 typedef uint32_t farptr_t;
 #define MK_FP(seg, off) ((farptr_t)(((uint32_t)(uint16_t)(seg) << 16) | (uint16_t)(off)))
 #define FP_SEG(fp)      ((uint16_t)((uint32_t)(fp) >> 16))
