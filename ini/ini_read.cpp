@@ -45,7 +45,8 @@ TCHAR *striptrailing(TCHAR *str)
     return str;
 }
 
-/* Copies `source` into the `maxlen` bytes at `dest` in the given mode; the result is always
+/* Copies `source` into the `maxlen` bytes at `dest` in the given mode (QUOTE_DEQUOTE also in
+ * place, `dest` being `source`: it never writes ahead of what it reads); the result is always
  * terminated within them.  Returns `dest`. */
 TCHAR *save_strncpy(TCHAR *dest, const TCHAR *source, uint16_t maxlen, quote_option option)
 {
@@ -303,7 +304,6 @@ int ini_pass(INI_CALLBACK Callback, void *UserData, const TCHAR *Filename)
 {
     TCHAR LocalBuffer[INI_BUFFERSIZE];
     TCHAR Section[INI_BUFFERSIZE];
-    TCHAR Value[INI_BUFFERSIZE];
     TCHAR *sp, *ep, *vp;
     quote_option quotes;
     int insection = 1; /* the lines before the first header are the section "" */
@@ -331,11 +331,14 @@ int ini_pass(INI_CALLBACK Callback, void *UserData, const TCHAR *Filename)
         ep = entryseparator(sp, COMMENTS_SKIPPED);
         if (!insection || ep == NULL)
             continue;
-        /* The value first: cutting the name at its trailing blanks may write over the separator. */
+        /* The value first: cutting the name at its trailing blanks may write over the separator.
+         * Undoing the escapes never lengthens a text, so it is done in place, which spares the
+         * start-up stack a second line buffer. */
         vp = cleanvalue(skipleading(ep + 1), &quotes);
-        save_strncpy(Value, vp, INI_BUFFERSIZE, quotes);
+        if (quotes == QUOTE_DEQUOTE)
+            save_strncpy(vp, vp, (uint16_t)(INI_BUFFERSIZE - (vp - LocalBuffer)), quotes);
         *skiptrailing(ep, sp) = '\0';
-        if (!Callback(Section, sp, Value, UserData))
+        if (!Callback(Section, sp, vp, UserData))
             break;
     }
     fclose(fp);

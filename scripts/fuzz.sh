@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
-# Fuzzes the INI module, the launcher's command line and its configuration reading: builds the libFuzzer targets (clang++,
+# Fuzzes the INI module and the launcher's command line: builds the libFuzzer targets (clang++,
 # address and undefined-behaviour sanitizers) into build-fuzz/ and runs one for a bounded time.
 #
 #   scripts/fuzz.sh ini 3600         every public read, for an hour
 #   scripts/fuzz.sh ini_write 600    one write with its invariants, for ten minutes
 #   scripts/fuzz.sh cmdline 3600     CheckParm, the vector option and the whole run, an hour
-#   scripts/fuzz.sh cfgread 3600     the launcher's one pass over a configuration file against
-#                                    the per-key reading, an hour
+#   scripts/fuzz.sh ini_pass 3600    the one pass over a file against the per-key reads, an hour
 #   scripts/fuzz.sh all 30           all four, 30 seconds each
 #   scripts/fuzz.sh build            only the build (CTest's fuzz_build; its fuzz_TARGET tests
 #                                    then run each target with FUZZ_NO_BUILD=1)
@@ -21,10 +20,10 @@ seconds=${2:-60}
 out=$top/build-fuzz
 
 case $target in
-all | build) targets=(ini ini_write cmdline cfgread) ;;
-ini | ini_write | cmdline | cfgread) targets=("$target") ;;
+all | build) targets=(ini ini_write cmdline ini_pass) ;;
+ini | ini_write | cmdline | ini_pass) targets=("$target") ;;
 *)
-    echo "usage: $0 ini|ini_write|cmdline|cfgread|all SECONDS, or $0 build" >&2
+    echo "usage: $0 ini|ini_write|cmdline|ini_pass|all SECONDS, or $0 build" >&2
     exit 2
     ;;
 esac
