@@ -1,9 +1,9 @@
 /* The handler's cost per input request, on the built QUILLRUN.COM under the emulator: the
  * instructions executed in the launcher's own code (the played mouse driver's are not), split by
- * routine, and the deepest use of the private stack; with a driver without the wheel and with one
- * whose notches come as presses (keys prefixed "wheel_"); given the floor reference's .COM and
- * ELF, its handler too (keys prefixed "floor_").  Prints "key value" lines for
- * bench/run_bench.py. */
+ * routine, the calls of the mouse driver and the deepest use of the private stack; with a driver
+ * without the wheel and with one whose notches come as presses (keys prefixed "wheel_"); given the
+ * floor reference's .COM and ELF, its handler too (keys prefixed "floor_").  Prints "key value"
+ * lines for bench/run_bench.py. */
 #include "machine.h"
 
 #include <stdio.h>
@@ -42,7 +42,7 @@ static bool measure(const char *prefix, uint8_t wheel)
     emu_setup_control(0x60, 256, 256);
     emu_set_wheel(wheel);
     std::mt19937 rng(1);
-    uint32_t least = UINT32_MAX, most = 0, total = 0, deepest = 0;
+    uint32_t least = UINT32_MAX, most = 0, total = 0, deepest = 0, calls = 0;
     std::map<std::string, uint32_t> by_function;
     for (int i = 0; i < REQUESTS; i++) {
         set_command(1);
@@ -58,6 +58,7 @@ static bool measure(const char *prefix, uint8_t wheel)
         most = std::max(most, r.own_instructions);
         total += r.own_instructions;
         deepest = std::max(deepest, r.private_stack_used);
+        calls = std::max(calls, (uint32_t)r.interrupts.size());
         for (const auto &f : r.by_function)
             by_function[f.first] += f.second;
     }
@@ -67,6 +68,7 @@ static bool measure(const char *prefix, uint8_t wheel)
     for (const auto &f : by_function)
         printf("%sroutine %s %.1f\n", prefix, f.first.c_str(), (double)f.second / REQUESTS);
     printf("%sprivate_stack_high_water %u\n", prefix, deepest);
+    printf("%sdriver_calls %u\n", prefix, calls);
     return true;
 }
 

@@ -33,11 +33,13 @@ void sim::reset_mouse(void)
 
 // The scripted INT 33h driver: functions 0, 3, 0Bh and, with a wheel, 11h; others leave the
 // registers alone.  Once 11h has been called, function 3 hands out the scripted wheel counts
-// in BH, one per call (0 after the last), as a wheel driver does.
+// in BH, one per call (0 after the last), as a wheel driver does; a reset turns that off
+// again until the next 11h, as CuteMouse does.
 void sim::mouse_driver(union REGS *r)
 {
     switch (r->x.ax) {
     case 0x00:
+        mouse_wheel_on = 0;
         r->x.ax = mouse_reset_ax;
         r->x.bx = mouse_reset_ax == 0xFFFF ? 2 : 0;
         break;

@@ -12,6 +12,8 @@
  *   -mem       print the largest free block of conventional memory
  *   -wheelapi  print what the mouse driver answers to the wheel extension's question (INT 33h
  *              AX=11h: AX=574Dh and CX bit 0 for a wheel), as the launcher asked it before
+ *   -reset     reset the mouse driver (INT 33h AX=0) before the first poll, as DOS/4GW does
+ *              at the start of every game bound to it, and print its answer
  *   -exit N    the exit status when every check passes (0 to 255, default 0)
  *
  * Every interrupt is raised with all registers at known values (high halves, segment
@@ -330,11 +332,21 @@ static long parse_number(const char *text, long lo, long hi)
     return (end == text || *end != '\0' || v < lo || v > hi) ? -1 : v;
 }
 
+/* Resets the mouse driver (INT 33h AX=0) and prints its answer: AX and BX. */
+static void reset_mouse(void)
+{
+    union REGS r;
+    memset(&r, 0, sizeof r);
+    int86(0x33, &r, &r);
+    printf("Mouse driver, INT 33h AX=0000h: AX=%04X BX=%04X\n", r.x.ax, r.x.bx);
+}
+
 static int polls = 1;
 static int exit_status;
 static bool other_commands;
 static bool show_memory;
 static bool show_wheel_api;
+static bool reset_driver;
 
 /* Reads the options among argv[1] to argv[last - 1]; false after a message when one is bad. */
 static bool parse_options(int last, char **argv)
@@ -346,6 +358,8 @@ static bool parse_options(int last, char **argv)
             show_memory = true;
         } else if (strcmp(argv[i], "-wheelapi") == 0) {
             show_wheel_api = true;
+        } else if (strcmp(argv[i], "-reset") == 0) {
+            reset_driver = true;
         } else if (strcmp(argv[i], "-polls") == 0 || strcmp(argv[i], "-exit") == 0) {
             bool is_polls = argv[i][1] == 'p';
             long v = i + 1 < last ? parse_number(argv[i + 1], 0, is_polls ? 1000 : 255) : -1;
@@ -404,6 +418,9 @@ int main(int argc, char **argv)
         uint8_t vector = (uint8_t)field16(copy, BLOCK_INTNUM);
         if (other_commands) {
             run_other_commands(vector);
+        }
+        if (reset_driver) {
+            reset_mouse();
         }
         run_polls(vector, polls);
         printf("Registers: %d interrupts", interrupts_raised);

@@ -3,10 +3,12 @@
  *
  * It answers these functions and returns at once from every other one, registers untouched:
  *   0    reset:   AX, BX = mouse_reset_ax, mouse_reset_bx (FFFFh and the button count when a
- *                 mouse is "present", 0 and 0 when it is "absent")
- *   3    buttons: BX = mouse_button_word, CX = DX = 0 (cursor position); once 11h has been
- *                 called, BH is the next scripted wheel count instead (0 after the last), as
- *                 a wheel driver reports the notches since the previous call
+ *                 mouse is "present", 0 and 0 when it is "absent"); turns the wheel's report
+ *                 in BH off until the next 11h, as CuteMouse and DOSBox Staging do
+ *   3    buttons: BX = mouse_button_word, CX = DX = 0 (cursor position); with the wheel
+ *                 extension BH is 0, and once 11h has been called (since the last reset) the
+ *                 next scripted wheel count instead (0 after the last), as a wheel driver
+ *                 reports the notches since the previous call
  *   0Bh  motion:  CX, DX = the next scripted pair; after the last pair, 0 and 0 (a mouse at
  *                 rest), for as many calls as follow
  *   11h  wheel:   only when mouse_wheel is set (the wheel extension): AX = 574Dh, CX = 1 (a
@@ -35,6 +37,7 @@ mouse_isr:
     je 5f
     iret
 1:  /* reset */
+    movb $0, %cs:mouse_wheel_on
     movw %cs:mouse_reset_ax, %ax
     movw %cs:mouse_reset_bx, %bx
     iret
@@ -43,9 +46,11 @@ mouse_isr:
     movw %cs:mouse_button_word, %bx
     movl $0xC0C00000, %ecx
     movl $0xD0D00000, %edx
+    cmpb $0, %cs:mouse_wheel
+    je 7f
+    xorb %bh, %bh                       /* a wheel driver's BH is the wheel's alone */
     cmpb $0, %cs:mouse_wheel_on
     je 7f
-    xorb %bh, %bh
     pushw %si
     movw %cs:wheel_next, %si
     cmpw %cs:wheel_end, %si

@@ -6,10 +6,12 @@
  *   -absent        the reset (function 0) answers AX = 0: no mouse.  Without it the reset
  *                  answers AX = FFFFh, BX = 3 (a three-button mouse).
  *   -buttons WORD  the BX word that function 3 returns, decimal or 0x-hexadecimal (default 0);
- *                  a high byte that is not zero plays a wheel driver's BH.
+ *                  a high byte that is not zero plays an old driver's BH (without -wheel).
  *   -wheel N,...   the driver has the wheel extension (function 11h answers 574Dh and a
  *                  wheel); once 11h has been called, each function 3 call hands out the next
  *                  count in BH (signed 8-bit decimals, at most 64, positive = down), then 0.
+ *                  Before that, and after every reset (function 0) until the next 11h, BH
+ *                  is 0 and the script waits.
  *   X,Y            motion counts for function 0Bh, signed 16-bit decimals, handed out one pair
  *                  per call in the order given (at most 64 pairs); after the last pair every
  *                  call reports 0,0.

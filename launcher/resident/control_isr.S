@@ -11,7 +11,8 @@
  *
  * For a request (command 1) the mouse is sampled as GetDeviceInput describes it: INT 33h
  * function 0Bh, both counts times their scales into axes[0] and axes[1], then function 3 for
- * the button byte into buttonstate, and with a wheel its notches as presses (WHEEL_Step).
+ * the button byte into buttonstate, and with a wheel its notches as presses (WHEEL_Step),
+ * then function 11h again, which keeps the wheel on after any reset of the driver.
  * Only AX is set for the driver (neither function takes anything else; the other registers
  * hold whatever the game left there), and only the registers each function answers are read.
  */
@@ -108,11 +109,22 @@ CONTROL_ISR:
     movb %dl, %cs:wheel_held
     andb %cs:wheel_mask, %dl
     movb %dl, %ah
+    movl %eax, %cs:control + CONTROL_OFS_BUTTONSTATE
+
+    /* Ask for the wheel again: wheel drivers stop reporting it in BH at every reset
+     * (function 0) until the next 11h, and a DOS extender resets the driver at its start,
+     * after ours.  Asked at every request, the wheel stays on whoever reset the driver in
+     * between.  It comes after function 3, so that a driver that clears its count on 11h
+     * loses no notch of a request; its answer is not needed. */
+    movw $0x11, %ax
+    int $0x33
+    jmp .Lleave_private_stack
 
 .Lstore_buttons:
     movl %eax, %cs:control + CONTROL_OFS_BUTTONSTATE
 
     /* Back to the caller's stack */
+.Lleave_private_stack:
     popl %ebp
     movw %cs:old_stacksegment, %ss
     movl %cs:old_stackpointer, %esp     /* in the shadow of the SS load: never split */

@@ -161,17 +161,23 @@ TEST(Handler, UsesExactlyThirtySixBytesOfTheCallersStack)
 
 TEST(Handler, CallsOnlyMotionThenButtonsAndOnlyForGetInput)
 {
-    /* The wheel's count comes with the buttons: no call of its own. */
-    for (uint8_t wheel : {0, (int)W_BOTH}) {
+    /* The wheel's count comes with the buttons; with a wheel, 11h follows them, which turns
+     * the wheel on again after a reset by somebody else, and nothing follows 11h. */
+    for (uint8_t wheel : {0, (int)W_UP, (int)W_BOTH}) {
         open_machine(256, 256, wheel);
-        set_command(1);
-        RequestReport r = emu_request(plain_state(), {1, 2, 0xFF03, false, 0});
-        ASSERT_TRUE(r.returned) << r.error;
-        ASSERT_EQ(r.interrupts.size(), 2u) << "wheel " << (int)wheel;
-        EXPECT_EQ(r.interrupts[0].intno, 0x33);
-        EXPECT_EQ(r.interrupts[0].ax, 0x0B);
-        EXPECT_EQ(r.interrupts[1].intno, 0x33);
-        EXPECT_EQ(r.interrupts[1].ax, 3);
+        for (bool hostile : {false, true}) {
+            set_command(1);
+            RequestReport r = emu_request(plain_state(), {1, 2, 0xFF03, hostile, 3});
+            ASSERT_TRUE(r.returned) << r.error;
+            ASSERT_EQ(r.interrupts.size(), wheel ? 3u : 2u) << "wheel " << (int)wheel;
+            for (const InterruptSeen &seen : r.interrupts)
+                EXPECT_EQ(seen.intno, 0x33);
+            EXPECT_EQ(r.interrupts[0].ax, 0x0B);
+            EXPECT_EQ(r.interrupts[1].ax, 3);
+            if (wheel) {
+                EXPECT_EQ(r.interrupts[2].ax, 0x11);
+            }
+        }
     }
     RequestReport r;
 

@@ -43,6 +43,10 @@ class Wheel(launchrun.SessionTest, unittest.TestCase):
         s.scenario("nowheel", "-nowheel " + GAME, folder="C:\\DUKE", setup=[MOUSE + WHEEL])
         s.scenario("badvalue", "-wheel Next_Weapon " + GAME, folder="C:\\DUKE",
                    setup=[MOUSE + WHEEL])
+        # The game resets the driver before its first poll, as DOS/4GW does, and the driver
+        # then keeps the wheel off until it is asked for it again.
+        s.scenario("reset", "-launch GAME.COM -reset -polls %d" % (len(NOTCHES) + 1),
+                   folder="C:\\DUKE", setup=[MOUSE + WHEEL])
 
     def assertToday(self, out):
         """The block and the samples of a launcher without wheel support: every field."""
@@ -97,6 +101,17 @@ class Wheel(launchrun.SessionTest, unittest.TestCase):
         self.assertEqual(out.game.buttonmap, BUTTONS + [0x7F] * 12 + [50, 63] + [0x7F] * 44)
         self.assertEqual([b for _, _, b in out.game.motion()],
                          [1 | (w & DOWN) for w in WHEEL_POLLS])
+
+    def test_the_wheel_survives_a_reset_of_the_driver_by_the_game(self):
+        """The first poll after the reset finds the wheel off (and turns it on again): every
+        notch arrives, one poll later."""
+        out = self.outcome("reset")
+        self.assertGamePassed(out)
+        self.assertIn("\nMouse driver, INT 33h AX=0000h: AX=FFFF BX=0003\nPoll 1: ", out.text)
+        self.assertEqual([b for _, _, b in out.game.motion()],
+                         [1] + [1 | w for w in WHEEL_POLLS])
+        self.assertIn("\nWheel: 2 presses up, 3 down\n", out.text)
+        self.assertVectorsRestored(out)
 
     def test_without_the_extension_the_game_gets_what_it_always_got(self):
         self.assertToday(self.outcome("noext"))
