@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "launcher/launch.h"
+#include "launcher/scales.h"
 
 extern "C" {
 
@@ -42,5 +43,14 @@ void CheckBUTTON(uint16_t i, const char *gamefunc, int16_t code)
            "  is none of the game's functions (the first 64 keys of [KeyDefinitions]):\n"
            "  %sthe %s button does nothing.\n",
            buttonkeys[i], gamefunc, press, labels[i % 3]);
+}
+
+void CheckSCALE(uint16_t axis, const char *key, int32_t value, const char *text)
+{
+    int verdict = scale_verdict(inifile, axis, value);
+    if (verdict == SCALE_DEAD)
+        printf("Warning: " SCALE_DEAD_TEXT "\n", key, text);
+    else if (verdict == SCALE_PAST_LIMIT)
+        printf("Warning: " SCALE_PAST_TEXT "\n", key, text);
 }
 }

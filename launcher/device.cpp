@@ -19,6 +19,8 @@ char inifile[12];
 extern const char *const cfgnames[];
 const char *const cfgnames[] = {"BLOOD.CFG", "REDNECK.CFG", "SW.CFG", "DUKE3D.CFG"};
 
+const char *const scalekeys[] = {"MouseAnalogScale0", "MouseAnalogScale1"};
+
 const char *const buttonkeys[] = {"MouseButton0",        "MouseButton1",
                                   "MouseButton2",        "MouseButtonClicked0",
                                   "MouseButtonClicked1", "MouseButtonClicked2"};
@@ -59,8 +61,11 @@ int32_t InitializeDevice(void)
     control.analogaxesmap[1] = 5;
     /* One pass over the file answers every question below as the INI reader would. */
     ReadCFG();
-    mouseaxis0 = CFG_GetNumber("MouseAnalogScale0", 65554) / 256;
-    mouseaxis1 = CFG_GetNumber("MouseAnalogScale1", 65554) / 256;
+    int32_t scales[2];
+    for (uint16_t a = 0; a < 2; a++)
+        scales[a] = CFG_GetNumber(scalekeys[a], 65554);
+    mouseaxis0 = scales[0] / 256;
+    mouseaxis1 = scales[1] / 256;
     if (inifile[0] == '\0') {
         WarnNOCFG();
     } else {
@@ -72,6 +77,10 @@ int32_t InitializeDevice(void)
         int16_t code = translate_gamefunc_str(gamefunc);
         control.buttonmap[i % 3][i / 3] = (uint8_t)code;
         CheckBUTTON(i, gamefunc, code);
+    }
+    for (uint16_t a = 0; a < 2 && inifile[0] != '\0'; a++) {
+        CFG_GetString(scalekeys[a], "", gamefunc, sizeof gamefunc);
+        CheckSCALE(a, scalekeys[a], scales[a], gamefunc);
     }
 
     int32_t status = MOUSE_Init();

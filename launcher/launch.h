@@ -154,6 +154,9 @@ extern int32_t mouseaxis1; /* vertical scale factor */
 extern union REGS inregs;  /* registers handed to the mouse driver (only x.ax set) */
 extern union REGS outregs; /* registers the mouse driver returned */
 
+/* The scale keys of [Controls], horizontal then vertical. */
+extern const char *const scalekeys[];
+
 /* The button keys of [Controls] in the order they are read; key i goes to
  * buttonmap[i % 3][i / 3]. */
 extern const char *const buttonkeys[];
@@ -192,6 +195,11 @@ void CheckCONTROLLER(const char *value);
  * names no function of the configuration (an empty name or the default "NULL" is no
  * mistake). */
 void CheckBUTTON(uint16_t i, const char *gamefunc, int16_t code);
+
+/* Warns when axis `axis`'s scale, key `key` read as `value` from the text `text`, leaves the
+ * axis dead (|value| < 256) or, in a game measured, makes one mickey turn further than the
+ * game's limit (launcher/scales.h). */
+void CheckSCALE(uint16_t axis, const char *key, int32_t value, const char *text);
 
 /* --- Reading the configuration file (cfgread.cpp) --- */
 

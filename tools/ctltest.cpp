@@ -352,6 +352,14 @@ static void run_live(uint8_t vector, uint8_t *copy)
     putchar('\n');
 }
 
+/* What the game does with the scales, after the scales line of the plain modes. */
+static void put_scaling(void)
+{
+    const char *text = game_scaling();
+    if (text != NULL)
+        put_wrapped("Scaling: ", text, 0);
+}
+
 /* The one-shot mode: a few polls, then everything the live screen shows, as plain lines. */
 static void run_once(uint8_t vector, uint8_t *copy)
 {
@@ -362,6 +370,7 @@ static void run_once(uint8_t vector, uint8_t *copy)
              ONCE_POLLS);
     put_line(line);
     put_block_part(copy);
+    put_scaling();
     put_input_part(copy);
     put_warnings(0);
 }
@@ -372,6 +381,7 @@ static void run_check(void)
     uint8_t codes[6];
     put_line("CTLTEST - setup check of the game's configuration file for Quillrun");
     put_scales();
+    put_scaling();
     if (cfg_name[0] != '\0') {
         cfg_buttonmap(codes);
         put_buttonmap(codes);

@@ -40,6 +40,10 @@ void function_name(uint8_t code, char *buffer);
  * launcher and fills the warnings; returns how many there are. */
 int16_t check_setup(void);
 
+/* What the game of cfg_name does with the scales and what reverses an axis in it, as one
+ * paragraph; NULL when there is no file. */
+const char *game_scaling(void);
+
 /* The name of button b (0 to 2) for players: "left", "right" or "middle". */
 const char *button_label(int b);
 

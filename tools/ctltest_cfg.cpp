@@ -2,12 +2,14 @@
  * the launcher's rules on purpose (first file of the four names, scales divided by 256 with
  * 65554 as the default, names matched case-sensitively by their position among the
  * [KeyDefinitions] keys, positions from 64 on as 63), so that what the check says is what the
- * launcher will do; the check then adds what the game itself does with the file. */
+ * launcher will do; the check then adds what the game itself does with the file, as measured
+ * on the real games. */
 #include <dos.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
 #include "ini/ini.h"
+#include "launcher/scales.h"
 #include "ctltest.h"
 
 char cfg_name[12];
@@ -16,7 +18,6 @@ char warnings[MAX_WARNINGS][WARNING_SIZE];
 
 static const char *const CFG_NAMES[] = {"BLOOD.CFG", "REDNECK.CFG", "SW.CFG", "DUKE3D.CFG"};
 static const char *const BUTTON_LABELS[] = {"left", "right", "middle"};
-static const char *const AXIS_MOTION[] = {"left-right mouse motion", "up-down mouse motion"};
 
 /* What ini_gets gives for a key that is not there: no value can read back as a lone 0x01,
  * which the reader trims as a blank. */
@@ -24,8 +25,25 @@ static const char MISSING[] = "\x01";
 
 /* The scale the launcher uses when the file has none, before the division by 256. */
 static const int32_t DEFAULT_SCALE = 65554;
-/* The game's own scale for an axis with none in the file: one to one. */
-static const int32_t GAME_SCALE = 65536;
+
+/* What each game does with the scales and what reverses an axis, as measured on the versions
+ * named; for the others that nothing was measured. */
+static const struct {
+    const char *cfg;
+    const char *text;
+} SCALINGS[] = {
+    {"DUKE3D.CFG",
+     "Duke Nukem 3D 1.3D applies no scale of its own: Quillrun's factor is the whole scaling, "
+     "and the Joystick keys do not matter. A negative MouseAnalogScale reverses that axis. "
+     "Other versions were not measured."},
+    {"SW.CFG",
+     "Shadow Warrior 1.2 applies MouseAnalogScale once more: the speed goes with its square "
+     "(46341 halves the turn of 65536), and a negative value reverses nothing. MouseInvert "
+     "reverses only the aiming. Other versions were not measured."},
+    {"BLOOD.CFG", "Blood was not measured: what it does with these scales is not known."},
+    {"REDNECK.CFG",
+     "Redneck Rampage was not measured: what it does with these scales is not known."},
+};
 
 bool find_cfg(void)
 {
@@ -182,40 +200,27 @@ static void check_button(int i)
     }
 }
 
-/* A scale of 0 after the launcher's division leaves that axis still. */
-static void check_scale(int axis)
+const char *game_scaling(void)
 {
-    if (cfg_scale(axis) != 0)
-        return;
-    char key[24];
-    char value[NAME_SIZE];
-    controls_value("MouseAnalogScale%d", axis, key, value);
-    warn("%s = %s gives Quillrun a scale of 0 (it divides by 256): %s will not move the game. "
-         "65536 is the normal speed.",
-         key, value, AXIS_MOTION[axis]);
+    for (size_t i = 0; i < sizeof SCALINGS / sizeof SCALINGS[0]; i++) {
+        if (strcmp(cfg_name, SCALINGS[i].cfg) == 0)
+            return SCALINGS[i].text;
+    }
+    return NULL;
 }
 
-/* Duke Nukem 3D applies its Joystick* settings after the mouse's in external mode.  The block's
- * entries win over both (every button and axis function that the launcher writes), so the one
- * Joystick* setting that still changes what the mouse does is the scale: JoystickAnalogScale0/1
- * replaces MouseAnalogScale0/1 in the game's own (axis * scale) >> 16. */
-static void check_duke_scale(int axis)
+/* A scale that leaves the axis dead, or with which one mickey turns further than the game's
+ * limit, judged as the launcher judges it at start-up. */
+static void check_scale(int axis)
 {
-    char joy_key[32];
-    char joy[NAME_SIZE];
-    char mouse_key[32];
-    controls_value("JoystickAnalogScale%d", axis, joy_key, joy);
-    if (strcmp(joy, MISSING) == 0 || joy[0] == '\0')
+    char key[24];
+    char value[NAME_SIZE];
+    sprintf(key, "MouseAnalogScale%d", axis);
+    int verdict = scale_verdict(cfg_name, axis, ini_getl("controls", key, DEFAULT_SCALE, cfg_name));
+    if (verdict == SCALE_FINE)
         return;
-    sprintf(mouse_key, "MouseAnalogScale%d", axis);
-    int32_t joy_scale = ini_getl("controls", joy_key, GAME_SCALE, cfg_name);
-    int32_t mouse_scale = ini_getl("controls", mouse_key, GAME_SCALE, cfg_name);
-    if (joy_scale == mouse_scale)
-        return;
-    warn("%s = %ld replaces %s = %ld in Duke Nukem 3D's own scaling of the axis in external "
-         "mode: %s %s.",
-         joy_key, (long)joy_scale, mouse_key, (long)mouse_scale, AXIS_MOTION[axis],
-         joy_scale == 0 ? "will not move the game" : "gets the joystick's scale in the game");
+    controls_value("MouseAnalogScale%d", axis, key, value);
+    warn(verdict == SCALE_DEAD ? SCALE_DEAD_TEXT : SCALE_PAST_TEXT, key, value);
 }
 
 int16_t check_setup(void)
@@ -232,9 +237,5 @@ int16_t check_setup(void)
         check_button(i);
     check_scale(0);
     check_scale(1);
-    if (strcmp(cfg_name, "DUKE3D.CFG") == 0) {
-        check_duke_scale(0);
-        check_duke_scale(1);
-    }
     return warning_count;
 }

@@ -22,8 +22,8 @@ def edited(cfg, **values):
 
 
 def clean_duke():
-    """The SETUP-written DUKE3D.CFG made right for Quillrun: external mode, and the joystick's
-    buttons the same as the mouse's."""
+    """The SETUP-written DUKE3D.CFG made right for Quillrun: external mode (and the joystick's
+    buttons the same as the mouse's, which Duke Nukem 3D 1.3D ignores in that mode)."""
     return edited(launchrun.fixture_text(DUKE3D_SETUP), ControllerType="3",
                   JoystickButton2='"Move_Forward"', JoystickButtonClicked1='"Open"',
                   JoystickButtonClicked2='""')

@@ -16,8 +16,7 @@ EXTRA = ["Extra_%d" % i for i in range(5, 66)]
 
 def names_cfg():
     """A configuration in external mode whose button names go wrong in every way a name can,
-    with a scale that divides to 0; Joystick keys that differ, which only Duke Nukem 3D
-    applies."""
+    with a scale that divides to 0, and a joystick button, which changes nothing."""
     keys = "".join('%s = "K%d" ""\r\n' % (k, i) for i, k in enumerate(FUNCTIONS + EXTRA))
     return ("[KeyDefinitions]\r\n" + keys + "\r\n[Controls]\r\n"
             "ControllerType = 3\r\n"
@@ -33,25 +32,35 @@ def names_cfg():
 
 def duke_axes_cfg():
     """The DUKE3D.CFG made right, but with a joystick button, digital axis and scale that differ
-    from the mouse's: only the scale counts, for the block's entries win over the rest."""
+    from the mouse's: Duke Nukem 3D 1.3D in external mode applies none of them."""
     return ctlreport.edited(ctlreport.clean_duke(), JoystickDigitalAxes0_1='"Turn_Right"',
                             JoystickButton0='"Jump"', JoystickAnalogAxes0='"analog_strafing"',
                             JoystickAnalogScale1="0")
 
 
+def duke_joystick_scales_cfg():
+    """The DUKE3D.CFG made right, only its JoystickAnalogScale values unlike the mouse's."""
+    return ctlreport.edited(ctlreport.clean_duke(), JoystickAnalogScale0="32768",
+                            JoystickAnalogScale1="-65536")
+
+
+def scaled(own, scale0, scale1):
+    """One of the project's own files with both MouseAnalogScale values replaced."""
+    return launchrun.with_scales(launchrun.own_text(own), scale0, scale1)
+
+
 REAL = "real-cfg/"
 # folder, configuration file name, its source (a fixture or a function), subjects of the
 # warnings in order, the six codes (None: not shown), the two scales, the exit status.  Duke
-# Nukem 3D's Joystick* buttons and axes that differ from the mouse's (JoystickButton2 = "Run"
-# in the DOS SETUP's file) give no warning: the block's entries win over them.
+# Nukem 3D's Joystick* buttons, axes and scales that differ from the mouse's (JoystickButton2 =
+# "Run" in the DOS SETUP's file) give no warning: 1.3D in external mode applies none of them.
 CASES = [
     ("DOSSETUP", "DUKE3D.CFG", REAL + "duke3d-dos-setup.cfg",
      ["ControllerType"], [5, 63, 4, 6, 0, 63], (256, 256), 1),
     ("LFBLANK", "DUKE3D.CFG", REAL + "duke3d-lf-blank-first-line.cfg",
      ["ControllerType", "MouseAnalogScale0", "MouseAnalogScale1"],
      [5, 63, 9, 6, 0, 63], (0, 0), 1),
-    ("KEYS56", "DUKE3D.CFG", REAL + "duke3d-56-keys.cfg",
-     ["ControllerType", "JoystickAnalogScale0", "JoystickAnalogScale1"],
+    ("KEYS56", "DUKE3D.CFG", REAL + "duke3d-56-keys.cfg", ["ControllerType"],
      [5, 63, 4, 6, 0, 63], (256, 256), 1),
     ("CTLFIRST", "DUKE3D.CFG", REAL + "duke3d-port-controls-first.cfg",
      ["ControllerType"], [5, 63, 4, 63, 0, 63], (256, 256), 1),
@@ -69,10 +78,27 @@ CASES = [
      ["MouseButton1", "MouseButton2", "MouseButtonClicked0", "MouseButtonClicked2",
       "MouseAnalogScale0"],
      [2, 63, 63, 63, 63, 63], (0, -256), 1),
-    ("DUKEAXES", "DUKE3D.CFG", duke_axes_cfg, ["JoystickAnalogScale1"],
-     [5, 63, 4, 6, 0, 63], (256, 256), 1),
+    ("DUKEAXES", "DUKE3D.CFG", duke_axes_cfg, [], [5, 63, 4, 6, 0, 63], (256, 256), 0),
+    ("DUKEJOY", "DUKE3D.CFG", duke_joystick_scales_cfg, [], [5, 63, 4, 6, 0, 63], (256, 256),
+     0),
     ("CLEAN", "DUKE3D.CFG", ctlreport.clean_duke, [], [5, 63, 4, 6, 0, 63], (256, 256), 0),
     ("NOCFG", None, None, ["There"], None, (256, 256), 1),
+]
+
+OWN_DUKE, OWN_SW = launchrun.OWN_DUKE3D_CFG, launchrun.OWN_SW_CFG
+# folder, the game's file, the file it is made from, its two scales, and the one-line warning
+# for each axis (None: none).  Below 256 either way an axis is dead in every game; one mickey of
+# turning past the game's clamp is judged where it was measured: Duke Nukem 3D 1.3D from
+# 2081024 on, Shadow Warrior 1.2 (its own second scaling) above 655360.
+DEAD = "gives no motion: write 65536 instead."
+PAST = "exceeds the game's limit: write 65536."
+SCALES = [
+    ("SCDUKE", "DUKE3D.CFG", OWN_DUKE, 255, -256, DEAD, None),
+    ("SCDUKEHI", "DUKE3D.CFG", OWN_DUKE, 2081023, 2147483647, None, None),
+    ("SCDUKEPA", "DUKE3D.CFG", OWN_DUKE, -2081024, -100, PAST, DEAD),
+    ("SCSW", "SW.CFG", OWN_SW, 655360, 0, None, DEAD),
+    ("SCSWPA", "SW.CFG", OWN_SW, -655617, 46341, PAST, None),
+    ("SCBLOOD", "BLOOD.CFG", OWN_SW, 2147483647, -255, None, DEAD),
 ]
 
 # Words each of some warnings must hold, so that the player learns what goes wrong.
@@ -80,19 +106,14 @@ WORDING = {
     ("DOSSETUP", "ControllerType"): ['ControllerType is 1, not 3', '"Keyboard and External"'],
     ("KEYS18", "MouseButtonClicked0"): ["not in [Controls]",
                                         "a double-click of the left button does nothing"],
-    ("LFBLANK", "MouseAnalogScale0"): ["MouseAnalogScale0 = 0", "left-right mouse motion will "
-                                       "not move"],
+    ("LFBLANK", "MouseAnalogScale0"): ["MouseAnalogScale0 = 0 gives no motion: write 65536 "
+                                       "instead."],
     ("CTLFIRST", "ControllerType"): ["ControllerType is not set"],
-    ("KEYS56", "JoystickAnalogScale0"): ["JoystickAnalogScale0 = 32768 replaces "
-                                         "MouseAnalogScale0 = 65536", "own scaling",
-                                         "left-right mouse motion gets the joystick's scale"],
     ("NAMES", "MouseButton1"): ['"fire" is not a key', 'which has "Fire"', "letter case",
                                 "the right button does nothing"],
     ("NAMES", "MouseButton2"): ['"Jump_Twice" is not a key of [KeyDefinitions]'],
     ("NAMES", "MouseButtonClicked0"): ["key number 66", "first 64",
                                        "a double-click of the left button does nothing"],
-    ("DUKEAXES", "JoystickAnalogScale1"): ["= 0 replaces MouseAnalogScale1 = 65536",
-                                           "up-down mouse motion will not move"],
     ("NOCFG", "There"): ["no BLOOD.CFG, REDNECK.CFG, SW.CFG or DUKE3D.CFG"],
 }
 
@@ -107,6 +128,12 @@ class SetupCheck(unittest.TestCase):
             if name:
                 data = source() if callable(source) else launchrun.fixture_text(source)
                 run.put_bytes("%s\\%s" % (folder, name), data)
+            run.command("CD \\" + folder)
+            run.run_program("C:\\CTLTEST -check", stdout="C:\\%s\\CHECK.TXT" % folder,
+                            exit_code="C:\\%s\\CHECK.RC" % folder)
+        for folder, name, own, scale0, scale1, *_ in SCALES:
+            run.make_dir(folder)
+            run.put_bytes("%s\\%s" % (folder, name), scaled(own, scale0, scale1))
             run.command("CD \\" + folder)
             run.run_program("C:\\CTLTEST -check", stdout="C:\\%s\\CHECK.TXT" % folder,
                             exit_code="C:\\%s\\CHECK.RC" % folder)
@@ -130,6 +157,35 @@ class SetupCheck(unittest.TestCase):
                 self.assertEqual(self.run_.exit_code("%s\\CHECK.RC" % folder), status, text)
                 for line in report.lines:
                     self.assertLessEqual(len(line), 79, line)
+
+    def test_a_dead_or_overshooting_scale_is_one_line_naming_the_key(self):
+        for folder, _, _, scale0, scale1, *verdicts in SCALES:
+            with self.subTest(folder):
+                text = self.run_.text("%s\\CHECK.TXT" % folder)
+                want = ["Warning: MouseAnalogScale%d = %d %s" % (axis, scale, verdict)
+                        for axis, (scale, verdict) in enumerate(zip((scale0, scale1), verdicts))
+                        if verdict]
+                report = text.split("Setup check of ")[1]
+                got = [line for line in report.split("\n") if line.startswith("Warning: ")]
+                self.assertEqual(got, want, text)
+                self.assertNotIn("\n  ", report, text)
+                self.assertEqual(self.run_.exit_code("%s\\CHECK.RC" % folder),
+                                 1 if want else 0, text)
+
+    def test_the_check_says_what_the_game_does_with_the_scales(self):
+        words = {"SCDUKE": ["Duke Nukem 3D 1.3D", "whole scaling", "Joystick keys do not matter",
+                            "negative MouseAnalogScale reverses", "Other versions were not"],
+                 "SCSW": ["Shadow Warrior 1.2", "square", "46341 halves",
+                          "negative value reverses nothing", "MouseInvert reverses only"],
+                 "SCBLOOD": ["Blood was not measured"]}
+        for folder, expected in words.items():
+            with self.subTest(folder):
+                text = self.run_.text("%s\\CHECK.TXT" % folder)
+                scaling = " ".join(line.strip() for line in
+                                   text.split("Scaling: ")[1].split("\nButton")[0].split("\n"))
+                for w in expected:
+                    self.assertIn(w, scaling, text)
+        self.assertNotIn("Scaling:", self.run_.text("NOCFG\\CHECK.TXT"))
 
     def test_warnings_say_what_goes_wrong_and_why(self):
         for (folder, subject), words in WORDING.items():

@@ -1,37 +1,47 @@
 """Scripted mouse motion and buttons as the game receives them, for scales from the
 configuration file: the default, a negative scale, truncation toward zero, and products that
-wrap around 32 bits."""
+wrap around 32 bits; and the start-up warning for a scale that leaves an axis dead or makes one
+mickey turn past the game's clamp (Duke Nukem 3D 1.3D from 2081024 on, Shadow Warrior 1.2
+above 655360)."""
 
 import unittest
 
 import harness
 
 import launchrun
-from launchrun import OWN_DUKE3D_CFG, axis_factor, scaled
+from launchrun import OWN_DUKE3D_CFG, OWN_SW_CFG, axis_factor, scaled
 
-# name, MouseAnalogScale0, MouseAnalogScale1 (None: no such line), INT 33h function 3 BX
-# word, motion pairs of function 0Bh
+DEAD = "gives no motion: write 65536 instead."
+PAST = "exceeds the game's limit: write 65536."
+
+# name, the file, MouseAnalogScale0, MouseAnalogScale1 (None: no such line), INT 33h function 3
+# BX word, motion pairs of function 0Bh, the start-up warning for each axis (None: none)
 CASES = [
-    ("default", None, None, 0x0001, [(-3, 1), (0, 7)]),
-    ("negative", 131072, -65536, 0x0105, [(3, -2), (-7, 5)]),
-    ("truncate", 300, -300, 0xFF07, [(5, 5), (-9, 9)]),
-    ("tozero", -255, 255, 0x00FF, [(9, 9), (-32768, 32767)]),
-    ("wrap", 2147483647, -2147483648, 0x0002, [(32767, -32768), (-32768, 1), (256, 512)]),
+    ("default", OWN_DUKE3D_CFG, None, None, 0x0001, [(-3, 1), (0, 7)], None, None),
+    ("negative", OWN_DUKE3D_CFG, 131072, -65536, 0x0105, [(3, -2), (-7, 5)], None, None),
+    ("truncate", OWN_DUKE3D_CFG, 300, -300, 0xFF07, [(5, 5), (-9, 9)], None, None),
+    ("tozero", OWN_DUKE3D_CFG, -255, 255, 0x00FF, [(9, 9), (-32768, 32767)], DEAD, DEAD),
+    ("wrap", OWN_DUKE3D_CFG, 2147483647, -2147483648, 0x0002,
+     [(32767, -32768), (-32768, 1), (256, 512)], PAST, None),
+    ("dukeedge", OWN_DUKE3D_CFG, 2081023, 256, 0x0000, [(1, 1)], None, None),
+    ("swedge", OWN_SW_CFG, 655360, 256, 0x0000, [(1, 1)], None, None),
+    ("swpast", OWN_SW_CFG, -655617, 100, 0x0000, [(1, 1)], PAST, DEAD),
 ]
 
 
 class ScaledMotion(launchrun.SessionTest, unittest.TestCase):
     @classmethod
     def build(cls, s):
-        duke = launchrun.own_text(OWN_DUKE3D_CFG)
-        for name, scale0, scale1, buttons, pairs in CASES:
-            s.put("%s\\DUKE3D.CFG" % name.upper(), launchrun.with_scales(duke, scale0, scale1))
+        for name, own, scale0, scale1, buttons, pairs, *_ in CASES:
+            cfg = "SW.CFG" if own == OWN_SW_CFG else "DUKE3D.CFG"
+            s.put("%s\\%s" % (name.upper(), cfg),
+                  launchrun.with_scales(launchrun.own_text(own), scale0, scale1))
             mouse = "TSRMOUSE -buttons 0x%04X %s" % (buttons, " ".join("%d,%d" % p for p in pairs))
             s.scenario(name, "-launch GAME.COM -polls %d" % len(pairs),
                        folder="C:\\" + name.upper(), setup=[mouse])
 
     def test_axes_and_buttons(self):
-        for name, scale0, scale1, buttons, pairs in CASES:
+        for name, _, scale0, scale1, buttons, pairs, *_ in CASES:
             with self.subTest(name):
                 out = self.outcome(name)
                 f0 = axis_factor(65554 if scale0 is None else scale0)
@@ -40,6 +50,17 @@ class ScaledMotion(launchrun.SessionTest, unittest.TestCase):
                 self.assertEqual(out.game.motion(), expected, out.text)
                 self.assertGamePassed(out)
                 self.assertVectorsRestored(out)
+
+    def test_a_dead_or_overshooting_scale_is_one_line_before_the_game(self):
+        for name, own, scale0, scale1, _, _, *verdicts in CASES:
+            with self.subTest(name):
+                out = self.outcome(name)
+                start = out.text.split(launchrun.MOUSE_READY)[0].split("\n", 3)[3]
+                want = "".join("Warning: MouseAnalogScale%d = %d %s\n" % (axis, scale, verdict)
+                               for axis, (scale, verdict) in
+                               enumerate(zip((scale0, scale1), verdicts)) if verdict)
+                cfg = "SW.CFG" if own == OWN_SW_CFG else "DUKE3D.CFG"
+                self.assertEqual(start, "Configuration File: %s\n%s" % (cfg, want), out.text)
 
 
 if __name__ == "__main__":

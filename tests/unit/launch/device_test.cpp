@@ -292,6 +292,93 @@ INSTANTIATE_TEST_SUITE_P(
                         "  the right button does nothing.\n"}),
     [](const testing::TestParamInfo<WarningCase> &info) { return std::string(info.param.name); });
 
+// --- Scale warnings ---
+
+// One scale line in a game's file: the warning QUILLRUN gives for it, between its usual lines.
+// Quillrun's factor is the value divided by 256, so below 256 either way the axis is dead; a
+// value for which one mickey turns past the game's clamp is judged where it was measured:
+// Duke Nukem 3D 1.3D turns factor / 64 and clamps at 127 (past it from 8129 x 256), Shadow
+// Warrior 1.2 turns factor x value / 2^24 and clamps at 100 (exactly 100 at 655360).
+struct ScaleWarningCase {
+    const char *name;
+    const char *cfg;
+    std::string lines; // of [Controls], after ControllerType = 3
+    std::string warnings;
+};
+
+class ScaleWarnings : public Mapping, public ::testing::WithParamInterface<ScaleWarningCase>
+{
+};
+
+TEST_P(ScaleWarnings, NameTheKeyAndWhatToWriteInOneLine)
+{
+    const ScaleWarningCase &c = GetParam();
+    EXPECT_EQ(start_device(c.cfg, "[Controls]\nControllerType = 3\nMouseButton0 = Fire\n" +
+                                      c.lines + "\n[KeyDefinitions]\nFire = a\n"),
+              0);
+    EXPECT_EQ(out, std::string("Configuration File: ") + c.cfg + "\n" + c.warnings +
+                       "Mouse has been initialized\n");
+    for (size_t at = 0, end; (end = out.find('\n', at)) != std::string::npos; at = end + 1)
+        EXPECT_LE(end - at, 79u) << out.substr(at, end - at);
+}
+
+std::string dead(const std::string &key, const std::string &text)
+{
+    return "Warning: " + key + " = " + text + " gives no motion: write 65536 instead.\n";
+}
+
+std::string past(const std::string &text)
+{
+    return "Warning: MouseAnalogScale0 = " + text + " exceeds the game's limit: write 65536.\n";
+}
+
+const char kScale0[] = "MouseAnalogScale0";
+const char kScale1[] = "MouseAnalogScale1";
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ScaleWarnings,
+    ::testing::Values(
+        ScaleWarningCase{"Normal", "DUKE3D.CFG", "MouseAnalogScale0 = 65536\n", ""},
+        ScaleWarningCase{"Missing", "SW.CFG", "", ""},
+        ScaleWarningCase{"Empty", "SW.CFG", "MouseAnalogScale1 =\n", ""},
+        ScaleWarningCase{"JustAlive", "DUKE3D.CFG",
+                         "MouseAnalogScale0 = 256\nMouseAnalogScale1 = -256\n", ""},
+        ScaleWarningCase{"JustDead", "DUKE3D.CFG", "MouseAnalogScale0 = 255\n",
+                         dead(kScale0, "255")},
+        ScaleWarningCase{"DeadNegative", "SW.CFG", "MouseAnalogScale1 = -255\n",
+                         dead(kScale1, "-255")},
+        ScaleWarningCase{"NotANumber", "BLOOD.CFG", "MouseAnalogScale0 = x300\n",
+                         dead(kScale0, "x300")},
+        ScaleWarningCase{"BothDead", "REDNECK.CFG",
+                         "MouseAnalogScale0 = 0\nMouseAnalogScale1 = 12\n",
+                         dead(kScale0, "0") + dead(kScale1, "12")},
+        ScaleWarningCase{"DukeAtItsClamp", "DUKE3D.CFG", "MouseAnalogScale0 = 2081023\n", ""},
+        ScaleWarningCase{"DukePastItsClamp", "DUKE3D.CFG", "MouseAnalogScale0 = 2081024\n",
+                         past("2081024")},
+        ScaleWarningCase{"DukePastReversed", "DUKE3D.CFG", "MouseAnalogScale0 = -2081024\n",
+                         past("-2081024")},
+        ScaleWarningCase{"DukeLongest", "DUKE3D.CFG", "MouseAnalogScale0 = -2147483648\n",
+                         past("-2147483648")},
+        ScaleWarningCase{"DukeCutToTheLongestNumber", "DUKE3D.CFG",
+                         "MouseAnalogScale0 = 99999999999999\n", past("99999999999")},
+        // Shadow Warrior's own second scaling: its clamp comes ten times the normal value.
+        ScaleWarningCase{"SwAtItsClamp", "SW.CFG", "MouseAnalogScale0 = 655360\n", ""},
+        ScaleWarningCase{"SwPastItsClamp", "SW.CFG", "MouseAnalogScale0 = 655617\n",
+                         past("655617")},
+        ScaleWarningCase{"SwPastNegative", "SW.CFG", "MouseAnalogScale0 = -655617\n",
+                         past("-655617")},
+        ScaleWarningCase{"DukeValueInSw", "SW.CFG", "MouseAnalogScale0 = 2081023\n",
+                         past("2081023")},
+        // Up-down motion and the games not measured: only a dead axis is judged.
+        ScaleWarningCase{"UpDownAnyLarge", "DUKE3D.CFG", "MouseAnalogScale1 = 2147483647\n", ""},
+        ScaleWarningCase{"BloodAnyLarge", "BLOOD.CFG", "MouseAnalogScale0 = 2147483647\n", ""},
+        // Duke Nukem 3D 1.3D applies no Joystick* scale: none of them is judged.
+        ScaleWarningCase{"DukeJoystickScale", "DUKE3D.CFG",
+                         "JoystickAnalogScale0 = 0\nJoystickAnalogScale1 = 32768\n", ""}),
+    [](const testing::TestParamInfo<ScaleWarningCase> &info) {
+        return std::string(info.param.name);
+    });
+
 // --- Mouse detection ---
 
 struct DriverCase {

@@ -113,10 +113,19 @@ void add_real_files(std::vector<PlayerFile> &files)
         const char *file, *as;
         Mapping want;
         const char *controller;
+        const char *warnings = "";
     };
+    // A file written with both scales 0 leaves both axes dead.
+    const char *dead_axes = "Warning: MouseAnalogScale0 = 0 gives no motion: write 65536 "
+                            "instead.\nWarning: MouseAnalogScale1 = 0 gives no motion: write "
+                            "65536 instead.\n";
     const Real reals[] = {
         {"duke3d-dos-setup.cfg", "DUKE3D.CFG", {{5, 4, 0, 63, 6, 63}, 256, 256}, "1"},
-        {"duke3d-lf-blank-first-line.cfg", "DUKE3D.CFG", {{5, 9, 0, 63, 6, 63}, 0, 0}, "1"},
+        {"duke3d-lf-blank-first-line.cfg",
+         "DUKE3D.CFG",
+         {{5, 9, 0, 63, 6, 63}, 0, 0},
+         "1",
+         dead_axes},
         {"duke3d-56-keys.cfg", "DUKE3D.CFG", {{5, 4, 0, 63, 6, 63}, 256, 256}, "1"},
         {"duke3d-port-controls-first.cfg", "DUKE3D.CFG", {{5, 4, 0, 63, 63, 63}, 256, 256}, ""},
         {"duke3d-port-unknwn-keys.cfg", "DUKE3D.CFG", {{5, 4, 0, 63, 63, 63}, 256, 256}, "1"},
@@ -129,7 +138,7 @@ void add_real_files(std::vector<PlayerFile> &files)
         for (char &c : name)
             c = isalnum((unsigned char)c) ? c : '_';
         files.push_back({name, read_file(real_fixture(std::string("real-cfg/") + r.file)), r.want,
-                         r.as, r.controller});
+                         r.as, r.controller, r.warnings});
     }
 }
 
