@@ -49,8 +49,8 @@ void CheckSCALE(uint16_t axis, const char *key, int32_t value, const char *text)
 {
     int verdict = scale_verdict(inifile, axis, value);
     if (verdict == SCALE_DEAD)
-        printf("Warning: " SCALE_DEAD_TEXT "\n", key, text);
+        printf("Warning: %s = %.11s gives no motion: write 65536 instead.\n", key, text);
     else if (verdict == SCALE_PAST_LIMIT)
-        printf("Warning: " SCALE_PAST_TEXT "\n", key, text);
+        printf("Warning: %s = %.11s exceeds the game's limit: write 65536.\n", key, text);
 }
 }

@@ -24,12 +24,9 @@
 #define SW_TURN_LIMIT   100   /* Shadow Warrior 1.2: the largest turn of a tic */
 #define SW_TURN_SHIFT   24    /* ... and one mickey turns factor * value >> 24 */
 
+/* The verdicts.  Their warnings name the key and the value as the file writes it, cut to 11
+ * characters (the longest 32-bit number), so that each is one line of at most 79 characters. */
 enum { SCALE_FINE, SCALE_DEAD, SCALE_PAST_LIMIT };
-
-/* The warnings' texts, given the key and the value as the file writes it (cut to 11
- * characters, the longest 32-bit number): one line of at most 79 characters each. */
-#define SCALE_DEAD_TEXT "%s = %.11s gives no motion: write 65536 instead."
-#define SCALE_PAST_TEXT "%s = %.11s exceeds the game's limit: write 65536."
 
 /* The verdict on `value` (as read, the file's default for a missing key) on `axis` (0 turning,
  * 1 up-down) in the game whose configuration file is `cfgname`. */

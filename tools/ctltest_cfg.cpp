@@ -220,7 +220,11 @@ static void check_scale(int axis)
     if (verdict == SCALE_FINE)
         return;
     controls_value("MouseAnalogScale%d", axis, key, value);
-    warn(verdict == SCALE_DEAD ? SCALE_DEAD_TEXT : SCALE_PAST_TEXT, key, value);
+    /* The words of the launcher's own warnings, which the tests hold both to. */
+    if (verdict == SCALE_DEAD)
+        warn("%s = %.11s gives no motion: write 65536 instead.", key, value);
+    else
+        warn("%s = %.11s exceeds the game's limit: write 65536.", key, value);
 }
 
 int16_t check_setup(void)
