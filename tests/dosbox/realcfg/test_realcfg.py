@@ -1,7 +1,8 @@
 """Every real configuration file of the fixtures, under its game's name in a folder of its
 own, as the stand-in game finds it in the block: the six button codes, the rest of the maps
-untouched, and the scales in the axes of a scripted motion; and the start-up warning that
-none of them says ControllerType = 3, after which the game runs all the same."""
+untouched, and the scales in the axes of a scripted motion; and the start-up warnings: none
+of them says ControllerType = 3, and one leaves both axes dead, after which the game runs all
+the same."""
 
 import unittest
 
@@ -44,8 +45,11 @@ class RealConfigurationFiles(launchrun.SessionTest, unittest.TestCase):
         for i, (fixture, as_name, codes, scale0, scale1, controller) in enumerate(FILES):
             with self.subTest(fixture):
                 out = self.outcome(scenario_name(i))
+                dead = "".join("Warning: MouseAnalogScale%d = 0 gives no motion: write 65536 "
+                               "instead.\n" % axis
+                               for axis, scale in enumerate((scale0, scale1)) if scale == 0)
                 self.assertIn("Configuration File: %s\n" % as_name
-                              + launchrun.controller_warning(as_name, controller)
+                              + launchrun.controller_warning(as_name, controller) + dead
                               + launchrun.MOUSE_READY, out.text)
                 self.assertEqual(out.game.buttonmap[:6], codes, out.text)
                 self.assertEqual(out.game.buttonmap[6:], [0x7F] * 58, out.text)
