@@ -5,6 +5,8 @@ set -euo pipefail
 
 packages=(cmake make g++ binutils python3 googletest libgtest-dev dosbox libunicorn-dev
           clang libclang-rt-14-dev clang-format zip unzip)
+# The FreeDOS tests build their floppy images with these.
+packages+=(mtools dosfstools)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -120,16 +120,17 @@ def own_fixture(name):
     return os.path.join(source_dir(), "tests", "fixtures", name)
 
 
-def main():
+def main(reason=NO_FIXTURES, files="the players' files"):
     """Runs the calling script's tests and exits: 0 when all passed, SKIPPED_STATUS when the
-    others passed but some were skipped for want of the players' files, 1 on a failure."""
+    others passed but some were skipped for want of files (their skip reason begins with
+    reason), 1 on a failure."""
     program = unittest.main(verbosity=2, exit=False)
     result = program.result
     if not result.wasSuccessful():
         sys.exit(1)
-    missing = [reason for _, reason in result.skipped if reason.startswith(NO_FIXTURES)]
+    missing = [why for _, why in result.skipped if why.startswith(reason)]
     if missing:
-        print("Skipped for want of the players' files: %d (%s)" % (len(missing), missing[0]))
+        print("Skipped for want of %s: %d (%s)" % (files, len(missing), missing[0]))
         sys.exit(SKIPPED_STATUS)
     sys.exit(0)
 

@@ -1,0 +1,285 @@
+"""Boots a real FreeDOS from a floppy image in DOSBox 0.74, headless, and hands the files its
+programs wrote back to the test.
+
+A test builds one `Boot`: it names the files for the image (our programs, and DOS files from
+the shared real-world folder), the lines of CONFIG.SYS and AUTOEXEC.BAT, boots once, and then
+reads what the programs wrote onto the image:
+
+    import freedos
+    boot = freedos.Boot("plain")                        # skips the test without FreeDOS
+    boot.put_file("QUILLRUN.COM", freedos.dos_bin("QUILLRUN.COM"))
+    boot.put_freedos("CTMOUSE.EXE")                     # from the real-world folder
+    boot.config_sys = ["FILES=20"]
+    boot.run_program("CTMOUSE", stdout="CTMOUSE.TXT")
+    boot.run_program("QUILLRUN -launch GAME.COM", stdout="QR.TXT", exit_code="QR.RC")
+    boot.run()
+    text, code = boot.text("QR.TXT"), boot.exit_code("QR.RC")
+
+The image is a 1.44 MB FAT12 floppy made with mkfs.fat, files copied in with mtools (names
+are DOS paths: "BIN\\GAME.COM" makes the folder), and our own boot sector (FDBOOT.BIN, from
+bootsect.S).  KERNEL.SYS and COMMAND.COM go in first; the kernel's copy has its boot-time wait
+for F5/F8 turned off.  The batch ends with BOXEXIT.COM, which flushes DOS's buffers and stops
+DOSBox 0.74; mtools then reads the files back.  A boot that does not reach BOXEXIT (a hang, a
+crash of the booted system) fails with DosBoxError after the time limit.
+
+Programs' output goes into files on A: through the shell's redirection; the shell is FreeCOM,
+which expands %ERRORLEVEL%, so `run_program` records an exit code with one ECHO.
+
+Another test file imports this module with tests/freedos on its PYTHONPATH (CTest sets it for
+the tests of this folder: see add_freedos_test in CMakeLists.txt).  A script of such tests ends
+with `freedos.main()`, which exits 77 (CTest's "skipped") when the tests were skipped for want
+of the FreeDOS files, and says why.
+
+Environment: DOS_BIN_DIR (the built DOS programs, build/dos by default), QR_REALWORLD_DIR (the
+real-world folder, ../shared/realworld beside the source tree by default), QR_KEEP_SCRATCH=1
+(keep every scratch folder; a failed run keeps its own anyway and names it).
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE_DIR = os.environ.get("QR_SOURCE_DIR") or os.path.normpath(os.path.join(HERE, "..", ".."))
+sys.path.insert(1, os.path.join(SOURCE_DIR, "tests", "dosbox"))
+import harness  # noqa: E402
+
+DEFAULT_TIME_LIMIT = 90
+# A boot and a short AUTOEXEC take about 2 s; the rest of a session is its programs.
+IMAGE_NAME = "fd.img"
+# The kernel's configuration area: "CONFIG" at offset 2, the seconds it waits for F5/F8 at 12.
+KERNEL_CONFIG_TAG = (2, b"CONFIG")
+KERNEL_BOOT_WAIT = 12
+# What DOSBox 0.74 says when BOXEXIT stops it: its normal core, and the dynamic core that
+# core=auto switches to once the machine has been in protected mode (a DPMI host, JEMM386).
+BOXEXIT_STOPS = ("Illegal GRP4 Call 2", "illegal option in dyn_grp4_eb")
+NO_FREEDOS = "needs the FreeDOS files"
+# What the image always holds: the kernel, the shell and the program that ends the session.
+SYSTEM_FILES = ("KERNEL.SYS", "COMMAND.COM")
+BOXEXIT = "BOXEXIT.COM"
+DEFAULT_SHELL = r"SHELL=A:\COMMAND.COM A:\ /E:1024 /P=A:\AUTOEXEC.BAT"
+
+
+class DosBoxError(Exception):
+    """DOSBox could not be started, or the boot did not end within its time limit."""
+
+
+def realworld_dir():
+    """The shared real-world folder (QR_REALWORLD_DIR, else ../shared/realworld)."""
+    return os.environ.get("QR_REALWORLD_DIR") or os.path.normpath(
+        os.path.join(SOURCE_DIR, "..", "shared", "realworld"))
+
+
+def freedos_file(name):
+    """Host path of one of the FreeDOS files, e.g. freedos_file("CTMOUSE.EXE"); raises
+    unittest.SkipTest, which skips the calling test, when it is not there."""
+    path = os.path.join(realworld_dir(), "freedos", name)
+    if not os.path.isfile(path):
+        raise unittest.SkipTest("%s: %s is not there (QR_REALWORLD_DIR names the folder that holds freedos/)"
+                                % (NO_FREEDOS, path))
+    return path
+
+
+def dos_bin(name):
+    """Host path of a built DOS program (or the boot sector), e.g. dos_bin("GAME.COM")."""
+    base = os.environ.get("DOS_BIN_DIR") or os.path.join(SOURCE_DIR, "build", "dos")
+    path = os.path.join(base, name)
+    if not os.path.isfile(path):
+        raise DosBoxError("DOS program not built: " + path)
+    return path
+
+
+def tool(name):
+    """The host path of a tool of dosfstools, mtools or DOSBox; DosBoxError when missing."""
+    path = shutil.which(name) or shutil.which(name, path="/usr/sbin:/sbin")
+    if path is None:
+        raise DosBoxError("%s is not installed (scripts/setup.sh installs it)" % name)
+    return path
+
+
+def main():
+    """Runs the calling script's tests and exits: 0 when all passed, 77 (CTest's "skipped")
+    when the others passed but some were skipped for want of the FreeDOS files, 1 on a
+    failure."""
+    harness.main(NO_FREEDOS, "the FreeDOS files")
+
+
+def patched_kernel(data):
+    """KERNEL.SYS's bytes with the boot-time wait for F5/F8 set to 0 seconds."""
+    offset, tag = KERNEL_CONFIG_TAG
+    if data[offset:offset + len(tag)] != tag:
+        raise ValueError("KERNEL.SYS has no configuration area at offset %d" % offset)
+    data = bytearray(data)
+    data[KERNEL_BOOT_WAIT] = 0
+    return bytes(data)
+
+
+def _mtools_env():
+    env = dict(os.environ)
+    # The image's geometry is the one mkfs.fat chose, not a drive's that mtools knows.
+    env["MTOOLS_SKIP_CHECK"] = "1"
+    env["MTOOLSRC"] = os.devnull
+    return env
+
+
+def _mtool(*args):
+    proc = subprocess.run([tool(args[0]), *args[1:]], env=_mtools_env(),
+                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    if proc.returncode != 0:
+        raise DosBoxError("%s failed: %s" % (" ".join(args), proc.stdout.decode("latin-1")))
+    return proc.stdout
+
+
+def dos_lines(lines):
+    """Lines as a DOS text file: CR LF after each, Latin-1."""
+    return "".join(line + "\r\n" for line in lines).encode("latin-1")
+
+
+def build_image(path, files, boot_sector):
+    """Writes a 1.44 MB FAT12 image to path with our boot sector (512 bytes; the BPB that
+    mkfs.fat wrote stays) and files, a list of (DOS path, bytes) copied in that order."""
+    if os.path.exists(path):
+        os.remove(path)
+    subprocess.run([tool("mkfs.fat"), "-C", "-F", "12", "-n", "QRFREEDOS", "-i", "51525354",
+                    path, "1440"], check=True, stdout=subprocess.DEVNULL)
+    if len(boot_sector) != 512 or boot_sector[510:] != b"\x55\xAA":
+        raise ValueError("the boot sector must be 512 bytes ending in 55 AA")
+    with open(path, "r+b") as f:
+        bpb = f.read(62)
+        f.seek(0)
+        f.write(boot_sector[:3] + bpb[3:62] + boot_sector[62:])
+    made = set()
+    staging = tempfile.mkdtemp(prefix="qr-fdimg-")
+    try:
+        for n, (dos_name, data) in enumerate(files):
+            parts = dos_name.upper().replace("/", "\\").split("\\")
+            for depth in range(1, len(parts)):
+                folder = "\\".join(parts[:depth])
+                if folder not in made:
+                    _mtool("mmd", "-i", path, "::" + folder.replace("\\", "/"))
+                    made.add(folder)
+            source = os.path.join(staging, str(n))
+            with open(source, "wb") as f:
+                f.write(data)
+            _mtool("mcopy", "-o", "-i", path, source, "::" + "/".join(parts))
+    finally:
+        shutil.rmtree(staging, ignore_errors=True)
+
+
+class Boot:
+    """One boot of FreeDOS in DOSBox 0.74 over an image in a scratch folder."""
+
+    # The DOSBox harness's readers and scratch handling, over this class's read() and scratch:
+    # text(name) (CR LF turned into LF), exit_code(name) (what run_program recorded), keep()
+    # and cleanup() (which QR_KEEP_SCRATCH=1 turns off).
+    text = harness.DosRun.text
+    exit_code = harness.DosRun.exit_code
+    keep = harness.DosRun.keep
+    cleanup = harness.DosRun.cleanup
+
+    def __init__(self, name="freedos", time_limit=DEFAULT_TIME_LIMIT):
+        self.name = name
+        self.time_limit = time_limit
+        self.files = {}
+        for system_file in SYSTEM_FILES:
+            self.put_freedos(system_file)
+        self.files["KERNEL.SYS"] = patched_kernel(self.files["KERNEL.SYS"])
+        self.put_file(BOXEXIT, dos_bin(BOXEXIT))
+        self.config_sys = []
+        self.autoexec = []
+        self.scratch = tempfile.mkdtemp(prefix="qr-%s-" % name)
+        self.image = os.path.join(self.scratch, IMAGE_NAME)
+        self.log = ""
+
+    # --- building the image -----------------------------------------------------------
+
+    def put_bytes(self, dos_name, data):
+        """Puts data (bytes, or str taken as Latin-1) onto the image as dos_name."""
+        if isinstance(data, str):
+            data = data.encode("latin-1")
+        self.files[dos_name.upper()] = bytes(data)
+
+    def put_file(self, dos_name, source):
+        """Copies host file source onto the image as dos_name."""
+        with open(source, "rb") as f:
+            self.put_bytes(dos_name, f.read())
+
+    def put_freedos(self, name, dos_name=None):
+        """Copies one of the FreeDOS files (CTMOUSE.EXE, JEMM386.EXE ...) onto the image;
+        skips the calling test when it is not there."""
+        self.put_file(dos_name or name, freedos_file(name))
+
+    def command(self, line):
+        """Appends one raw AUTOEXEC.BAT line."""
+        self.autoexec.append(line)
+
+    def run_program(self, command_line, stdout=None, exit_code=None):
+        """Appends a program run; its standard output goes into the A: file stdout and its
+        exit code (decimal) into the A: file exit_code when they are given."""
+        self.autoexec.append(command_line + (" > " + stdout if stdout else ""))
+        if exit_code:
+            self.autoexec.append("ECHO %%ERRORLEVEL%% > %s" % exit_code)
+
+    # --- running ----------------------------------------------------------------------
+
+    def _config_lines(self):
+        lines = list(self.config_sys)
+        if not any(line.upper().startswith("SHELL") for line in lines):
+            lines.append(DEFAULT_SHELL)
+        return lines
+
+    def _write_dosbox_conf(self):
+        path = os.path.join(self.scratch, "dosbox.conf")
+        with open(path, "w") as f:
+            f.write("[dosbox]\nmemsize=16\n\n[cpu]\ncycles=max\n\n[mixer]\nnosound=true\n\n"
+                    "[autoexec]\n@echo off\nmount c \"%s\"\nc:\nboot %s\n"
+                    % (self.scratch, IMAGE_NAME))
+        return path
+
+    def run(self):
+        """Builds the image, boots it and waits for BOXEXIT to end DOSBox; raises DosBoxError
+        when that does not happen within the time limit."""
+        self.files["CONFIG.SYS"] = dos_lines(self._config_lines())
+        self.files["AUTOEXEC.BAT"] = dos_lines(["@ECHO OFF", *self.autoexec, BOXEXIT])
+        order = [n for n in SYSTEM_FILES] + [n for n in self.files if n not in SYSTEM_FILES]
+        with open(dos_bin("FDBOOT.BIN"), "rb") as f:
+            boot_sector = f.read()
+        build_image(self.image, [(n, self.files[n]) for n in order], boot_sector)
+        conf = self._write_dosbox_conf()
+        home = os.path.join(self.scratch, "home")
+        os.makedirs(home, exist_ok=True)
+        env = dict(os.environ)
+        env.update({"HOME": home, "SDL_VIDEODRIVER": "dummy", "SDL_AUDIODRIVER": "dummy"})
+        try:
+            proc = subprocess.run([tool("dosbox"), "-conf", conf, "-noconsole"], env=env,
+                                  cwd=self.scratch, stdout=subprocess.PIPE,
+                                  stderr=subprocess.STDOUT, timeout=self.time_limit)
+        except subprocess.TimeoutExpired as e:
+            self.log = (e.output or b"").decode("latin-1")
+            raise DosBoxError("FreeDOS did not reach BOXEXIT within %d s; scratch kept in %s\n%s"
+                              % (self.time_limit, self.keep(), self.log))
+        self.log = proc.stdout.decode("latin-1")
+        if not any(stop in self.log for stop in BOXEXIT_STOPS):
+            raise DosBoxError("DOSBox ended, but not through BOXEXIT; scratch kept in %s\n%s"
+                              % (self.keep(), self.log))
+        return self
+
+    # --- reading the results ----------------------------------------------------------
+
+    def read(self, dos_name):
+        """The bytes of a file on the image after the boot; AssertionError naming the scratch
+        when it is not there."""
+        dest = os.path.join(self.scratch, "read.tmp")
+        proc = subprocess.run([tool("mcopy"), "-n", "-o", "-i", self.image,
+                               "::" + dos_name.replace("\\", "/"), dest], env=_mtools_env(),
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        if proc.returncode != 0:
+            raise AssertionError("%s was not written (scratch kept in %s)\nDOSBox said:\n%s"
+                                 % (dos_name, self.keep(), self.log))
+        with open(dest, "rb") as f:
+            data = f.read()
+        os.remove(dest)
+        return data

@@ -1,0 +1,198 @@
+"""QUILLRUN on a real DOS: FreeDOS booted in DOSBox 0.74 with its real drivers.
+
+Each case of CASES boots its own image (CTest runs each as a test of its own, in parallel):
+CONFIG.SYS, the drivers AUTOEXEC.BAT loads, the packets PS2FEED plays into CuteMouse, and how
+QUILLRUN is started.  Every case records, around the QUILLRUN run, the vector table (IVTDUMP),
+the memory chain (MCBWALK) and FreeDOS's own MEM, and checks that all three are the same after
+it as before; then what QUILLRUN printed and what the game saw.
+
+    python3 test_freedos.py --list        the case names, one a line (CMake reads them)
+    python3 test_freedos.py NAME          runs one case (the unittest name test_NAME works too)
+"""
+
+import os
+import re
+import sys
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path[1:1] = [HERE, os.path.join(HERE, "..", "dosbox"), os.path.join(HERE, "..", "dosbox", "launch")]
+import freedos  # noqa: E402
+import launchrun  # noqa: E402
+
+PROGRAMS = ["QUILLRUN.COM", "GAME.COM", "DPMIGAME.COM", "PS2FEED.COM", "IVTDUMP.COM",
+            "MCBWALK.COM"]
+
+# What PS2FEED sends, one packet per poll, and the mickeys CuteMouse 2.1b4 reports for it
+# (measured): counts up to 4 go through as they are, 5 to 15 are accelerated (10 -> 25), above
+# 15 they count three times.  The buttons: bit 0 left, 1 right, 2 middle, which CuteMouse
+# reports only when started with /3 (a PS/2 mouse is two-button to it otherwise).
+PACKETS = [
+    ((1, 1, 0), (1, 0)),
+    ((0, 4, -2), (4, -2)),
+    ((2, -3, 3), (-3, 3)),
+    ((4, 10, -1), (25, -1)),
+    ((3, -20, 20), (-60, 60)),
+    ((7, 0, 0), (0, 0)),
+]
+# Polls past the script: the mouse rests, the last buttons stay held.
+REST_POLLS = 2
+# The project's own DUKE3D.CFG scales both axes by 65536, a factor of 256 on the mickeys.
+FACTOR = 256
+CFG = "duke3d.cfg"
+# The first conventional memory above 640 KB: a block there is in upper memory.
+UPPER_MEMORY = 0xA0000
+
+HIMEM = r"DEVICE=A:\HIMEMX.EXE"
+JEMM_UPPER = r"DEVICE=A:\JEMM386.EXE I=C800-EFFF"
+JEMM_NO_UPPER = r"DEVICE=A:\JEMM386.EXE"
+
+
+# What MEM and the memory chain show of each set-up, so that a case cannot pass on a set-up
+# that did not take: JEMM386 gives EMS only from V86 mode.
+EMS = r"^Total Expanded \(EMS\)"
+NO_EMS = r"\A(?![\s\S]*^Total Expanded)"
+HMA = r"^FreeDOS is resident in the high memory area"
+NO_UPPER = r"^Upper\s+0K"
+UPPER_96K = r"^Upper\s+96K"
+
+
+class Case:
+    """One boot: config the CONFIG.SYS lines, drivers the AUTOEXEC lines that load them, mouse
+    the CuteMouse line (None: no driver, and no packets), launch the QUILLRUN command line,
+    upper whether QUILLRUN's block must be in upper memory, shows the patterns that MEM's
+    output and MCBWALK's before the run must match."""
+
+    def __init__(self, name, config=(), drivers=(), mouse="CTMOUSE", launch="QUILLRUN -launch "
+                 "GAME.COM -polls %d" % (len(PACKETS) + REST_POLLS), upper=False, shows=()):
+        self.name, self.config, self.drivers = name, list(config), list(drivers)
+        self.mouse, self.launch, self.upper = mouse, launch, upper
+        self.shows = list(shows)
+
+    def expected_polls(self):
+        """(axes[0], axes[1], buttonstate) of each poll the game makes."""
+        mask = 7 if "/3" in self.mouse else 3
+        polls = [(x * FACTOR, y * FACTOR, b & mask) for (b, _, _), (x, y) in PACKETS]
+        return polls + [(0, 0, polls[-1][2])] * REST_POLLS
+
+
+CASES = [
+    # FreeDOS as it boots, with CuteMouse, and without any driver.
+    Case("cutemouse", shows=[NO_EMS, NO_UPPER, r"name CTMOUSE$", r"name PS2FEED$"]),
+    Case("nodriver", mouse=None, shows=[NO_EMS, NO_UPPER]),
+    # HIMEMX and JEMM386 (V86 mode): without upper memory (JEMM386's defaults give none in
+    # DOSBox), and with I=C800-EFFF; CuteMouse as a three-button driver, the DOS in the HMA.
+    Case("jemm", config=["DOS=HIGH", HIMEM, JEMM_NO_UPPER], mouse="CTMOUSE /3",
+         shows=[EMS, HMA, NO_UPPER]),
+    Case("jemm_umb", config=["DOS=HIGH,UMB", HIMEM, JEMM_UPPER], mouse="LH CTMOUSE /3",
+         shows=[EMS, HMA, UPPER_96K, r"^mcb C[0-9A-F]{3} M owner [0-9A-F]{4} .* name CTMOUSE$"]),
+    # QUILLRUN itself loaded into upper memory: its block lies above 640 KB.
+    Case("jemm_lh", config=["DOS=HIGH,UMB", HIMEM, JEMM_UPPER], mouse="LH CTMOUSE /3",
+         launch="LH QUILLRUN -launch GAME.COM -polls %d" % (len(PACKETS) + REST_POLLS),
+         upper=True, shows=[EMS, HMA, UPPER_96K]),
+    # A 32-bit DPMI client under CWSDPMI raises the vector from protected mode.
+    Case("cwsdpmi", drivers=[r"CWSDPMI -p -s-"], launch="QUILLRUN -launch DPMIGAME.COM",
+         shows=[r"name CWSDPMI$"]),
+]
+CASE_NAMES = [case.name for case in CASES]
+
+
+def boot_case(case):
+    """Boots the case's image and returns the Boot, its files read back by the caller."""
+    boot = freedos.Boot(case.name)
+    for name in ("MEM.EXE", "CTMOUSE.EXE", "HIMEMX.EXE", "JEMM386.EXE", "CWSDPMI.EXE"):
+        boot.put_freedos(name)
+    for name in PROGRAMS:
+        boot.put_file(name, freedos.dos_bin(name))
+    boot.put_file("DUKE3D.CFG", os.path.join(freedos.SOURCE_DIR, "tests", "fixtures", CFG))
+    boot.config_sys = case.config
+    for line in case.drivers:
+        boot.run_program(line, stdout="DRIVERS.TXT")
+    if case.mouse:
+        boot.run_program(case.mouse, stdout="MOUSE.TXT")
+        packets = " ".join("%d,%d,%d" % sent for sent, _ in PACKETS)
+        boot.run_program("PS2FEED " + packets, stdout="FEED.TXT", exit_code="FEED.RC")
+    for stage in ("1", "2"):
+        if stage == "2":
+            boot.run_program(case.launch, stdout="QR.TXT", exit_code="QR.RC")
+        boot.run_program("IVTDUMP IVT%s.BIN" % stage)
+        boot.run_program("MCBWALK", stdout="MCB%s.TXT" % stage)
+        boot.run_program("MEM", stdout="MEM%s.TXT" % stage)
+    boot.run()
+    return boot
+
+
+def mem_figures(text):
+    """FreeDOS MEM's free conventional and upper memory in KB, and the largest program."""
+    free = dict(re.findall(r"^(Conventional|Upper)\s+\S+\s+\S+\s+(\S+)K$", text, re.M))
+    largest = re.search(r"Largest executable program size\s+\S+K \(([\d,]+) bytes\)", text)
+    return {"conventional": free.get("Conventional"), "upper": free.get("Upper"),
+            "largest": largest.group(1) if largest else None}
+
+
+class FreeDosCase(unittest.TestCase):
+    """The cases of CASES as test methods (see _make_test)."""
+
+    def check_case(self, case):
+        boot = boot_case(case)
+        try:
+            self.check_boot(case, boot)
+        except AssertionError:
+            print("Scratch kept in %s" % boot.keep())
+            raise
+        finally:
+            boot.cleanup()
+
+    def check_boot(self, case, boot):
+        out = launchrun.Outcome(boot.text("QR.TXT"), boot.exit_code("QR.RC"),
+                                boot.read("IVT1.BIN"), boot.read("IVT2.BIN"))
+        before, after = mem_figures(boot.text("MEM1.TXT")), mem_figures(boot.text("MEM2.TXT"))
+        print("%s: free before %s, after %s" % (case.name, before, after))
+        print(out.text)
+        self.assertTrue(out.text.startswith(launchrun.BANNER), out.text)
+        for pattern in case.shows:
+            self.assertRegex(boot.text("MEM1.TXT") + boot.text("MCB1.TXT"),
+                             re.compile(pattern, re.M))
+        with self.subTest("the vector table and the memory chain are given back"):
+            self.assertEqual(out.changed_vectors(), [])
+            self.assertEqual(boot.text("MCB2.TXT"), boot.text("MCB1.TXT"))
+            self.assertEqual(boot.text("MEM2.TXT"), boot.text("MEM1.TXT"))
+        if case.mouse is None:
+            self.assertTrue(out.text.endswith(launchrun.MOUSE_MISSING), out.text)
+            self.assertNotIn("Returned from", out.text)
+            self.assertEqual(out.exit_code, 1)
+            return
+        self.assertEqual(boot.exit_code("FEED.RC"), 0, boot.text("FEED.TXT"))
+        self.assertIn(launchrun.MOUSE_READY, out.text)
+        game = "DPMIGAME.COM" if "DPMIGAME" in case.launch else "GAME.COM"
+        self.assertIn("\nReturned from %s\n" % game, out.text)
+        self.assertEqual(out.game.failures, [])
+        self.assertTrue(out.game.passed, out.text)
+        self.assertEqual(out.exit_code, 0)
+        self.assertEqual(out.game.motion(), case.expected_polls())
+        address = re.search(r"control block at (\d+)|Control block at (\d+)", out.text)
+        linear = int(address.group(1) or address.group(2))
+        print("%s: block at linear %d (%05X)" % (case.name, linear, linear))
+        if case.upper:
+            self.assertGreaterEqual(linear, UPPER_MEMORY)
+        else:
+            self.assertLess(linear, UPPER_MEMORY)
+
+
+def _make_test(case):
+    def test(self):
+        self.check_case(case)
+    test.__doc__ = "FreeDOS case %s" % case.name
+    return test
+
+
+for _case in CASES:
+    setattr(FreeDosCase, "test_" + _case.name, _make_test(_case))
+
+
+if __name__ == "__main__":
+    if sys.argv[1:] == ["--list"]:
+        print("\n".join(CASE_NAMES))
+        sys.exit(0)
+    sys.argv[1:] = ["FreeDosCase.test_" + a if a in CASE_NAMES else a for a in sys.argv[1:]]
+    freedos.main()
