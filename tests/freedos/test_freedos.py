@@ -61,13 +61,16 @@ class Case:
     """One boot: config the CONFIG.SYS lines, drivers the AUTOEXEC lines that load them, mouse
     the CuteMouse line (None: no driver, and no packets), launch the QUILLRUN command line,
     upper whether QUILLRUN's block must be in upper memory, shows the patterns that MEM's
-    output and MCBWALK's before the run must match."""
+    output and MCBWALK's before the run must match, probes (command line, exit code, a line
+    of its output) programs run after the rest, each must end with that code and print that
+    line."""
 
     def __init__(self, name, config=(), drivers=(), mouse="CTMOUSE", launch="QUILLRUN -launch "
-                 "GAME.COM -polls %d" % (len(PACKETS) + REST_POLLS), upper=False, shows=()):
+                 "GAME.COM -polls %d" % (len(PACKETS) + REST_POLLS), upper=False, shows=(),
+                 probes=()):
         self.name, self.config, self.drivers = name, list(config), list(drivers)
         self.mouse, self.launch, self.upper = mouse, launch, upper
-        self.shows = list(shows)
+        self.shows, self.probes = list(shows), list(probes)
 
     def expected_polls(self):
         """(axes[0], axes[1], buttonstate) of each poll the game makes."""
@@ -91,8 +94,15 @@ CASES = [
          launch="LH QUILLRUN -launch GAME.COM -polls %d" % (len(PACKETS) + REST_POLLS),
          upper=True, shows=[EMS, HMA, UPPER_96K]),
     # A 32-bit DPMI client under CWSDPMI raises the vector from protected mode.
+    # Its checks can fail: at the BIOS data area (linear 1024) it finds no block.
     Case("cwsdpmi", drivers=[r"CWSDPMI -p -s-"], launch="QUILLRUN -launch DPMIGAME.COM",
-         shows=[r"name CWSDPMI$"]),
+         shows=[r"name CWSDPMI$"],
+         probes=[("DPMIGAME -control 1024", 99, "FAIL: the block's id is not DEAD")]),
+    # The same client with the DPMI host started under JEMM386 (which it then asks through
+    # VCPI), as a player's machine with upper memory has it.
+    Case("cwsdpmi_jemm", config=["DOS=HIGH,UMB", HIMEM, JEMM_UPPER], drivers=[r"CWSDPMI -p -s-"],
+         mouse="LH CTMOUSE /3", launch="QUILLRUN -launch DPMIGAME.COM",
+         shows=[EMS, UPPER_96K, r"name CWSDPMI$"]),
 ]
 CASE_NAMES = [case.name for case in CASES]
 
@@ -118,6 +128,8 @@ def boot_case(case):
         boot.run_program("IVTDUMP IVT%s.BIN" % stage)
         boot.run_program("MCBWALK", stdout="MCB%s.TXT" % stage)
         boot.run_program("MEM", stdout="MEM%s.TXT" % stage)
+    for n, (line, _, _) in enumerate(case.probes):
+        boot.run_program(line, stdout="PROBE%d.TXT" % n, exit_code="PROBE%d.RC" % n)
     boot.run()
     return boot
 
@@ -157,12 +169,19 @@ class FreeDosCase(unittest.TestCase):
             self.assertEqual(out.changed_vectors(), [])
             self.assertEqual(boot.text("MCB2.TXT"), boot.text("MCB1.TXT"))
             self.assertEqual(boot.text("MEM2.TXT"), boot.text("MEM1.TXT"))
+        for n, (line, code, text) in enumerate(case.probes):
+            with self.subTest(line):
+                self.assertIn(text + "\n", boot.text("PROBE%d.TXT" % n))
+                self.assertEqual(boot.exit_code("PROBE%d.RC" % n), code)
         if case.mouse is None:
             self.assertTrue(out.text.endswith(launchrun.MOUSE_MISSING), out.text)
             self.assertNotIn("Returned from", out.text)
             self.assertEqual(out.exit_code, 1)
             return
         self.assertEqual(boot.exit_code("FEED.RC"), 0, boot.text("FEED.TXT"))
+        # The driver's own reset, before QUILLRUN's: present, with its number of buttons.
+        self.assertIn("reset AX=FFFF BX=%04X" % (3 if "/3" in case.mouse else 2),
+                      boot.text("FEED.TXT"))
         self.assertIn(launchrun.MOUSE_READY, out.text)
         game = "DPMIGAME.COM" if "DPMIGAME" in case.launch else "GAME.COM"
         self.assertIn("\nReturned from %s\n" % game, out.text)
