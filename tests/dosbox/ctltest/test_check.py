@@ -89,13 +89,13 @@ OWN_DUKE, OWN_SW = launchrun.OWN_DUKE3D_CFG, launchrun.OWN_SW_CFG
 # folder, the game's file, the file it is made from, its two scales, and the one-line warning
 # for each axis (None: none).  Below 256 either way an axis is dead in every game; one mickey of
 # turning past the game's clamp is judged where it was measured: Duke Nukem 3D 1.3D from
-# 2081024 on, Shadow Warrior 1.2 (its own second scaling) above 655360.
+# 2097152 on, Shadow Warrior 1.2 (its own second scaling) above 655360.
 DEAD = "gives no motion: write 65536 instead."
 PAST = "exceeds the game's limit: write 65536."
 SCALES = [
     ("SCDUKE", "DUKE3D.CFG", OWN_DUKE, 255, -256, DEAD, None),
-    ("SCDUKEHI", "DUKE3D.CFG", OWN_DUKE, 2081023, 2147483647, None, None),
-    ("SCDUKEPA", "DUKE3D.CFG", OWN_DUKE, -2081024, -100, PAST, DEAD),
+    ("SCDUKEHI", "DUKE3D.CFG", OWN_DUKE, 2097151, 2147483647, None, None),
+    ("SCDUKEPA", "DUKE3D.CFG", OWN_DUKE, -2097152, -100, PAST, DEAD),
     ("SCSW", "SW.CFG", OWN_SW, 655360, 0, None, DEAD),
     ("SCSWPA", "SW.CFG", OWN_SW, -655617, 46341, PAST, None),
     ("SCBLOOD", "BLOOD.CFG", OWN_SW, 2147483647, -255, None, DEAD),

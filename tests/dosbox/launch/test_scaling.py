@@ -1,7 +1,7 @@
 """Scripted mouse motion and buttons as the game receives them, for scales from the
 configuration file: the default, a negative scale, truncation toward zero, and products that
 wrap around 32 bits; and the start-up warning for a scale that leaves an axis dead or makes one
-mickey turn past the game's clamp (Duke Nukem 3D 1.3D from 2081024 on, Shadow Warrior 1.2
+mickey turn past the game's clamp (Duke Nukem 3D 1.3D from 2097152 on, Shadow Warrior 1.2
 above 655360)."""
 
 import unittest
@@ -23,7 +23,7 @@ CASES = [
     ("tozero", OWN_DUKE3D_CFG, -255, 255, 0x00FF, [(9, 9), (-32768, 32767)], DEAD, DEAD),
     ("wrap", OWN_DUKE3D_CFG, 2147483647, -2147483648, 0x0002,
      [(32767, -32768), (-32768, 1), (256, 512)], PAST, None),
-    ("dukeedge", OWN_DUKE3D_CFG, 2081023, 256, 0x0000, [(1, 1)], None, None),
+    ("dukeedge", OWN_DUKE3D_CFG, 2097151, 256, 0x0000, [(1, 1)], None, None),
     ("swedge", OWN_SW_CFG, 655360, 256, 0x0000, [(1, 1)], None, None),
     ("swpast", OWN_SW_CFG, -655617, 100, 0x0000, [(1, 1)], PAST, DEAD),
 ]

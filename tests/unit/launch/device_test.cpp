@@ -297,8 +297,8 @@ INSTANTIATE_TEST_SUITE_P(
 // One scale line in a game's file: the warning QUILLRUN gives for it, between its usual lines.
 // Quillrun's factor is the value divided by 256, so below 256 either way the axis is dead; a
 // value for which one mickey turns past the game's clamp is judged where it was measured:
-// Duke Nukem 3D 1.3D turns factor / 64 and clamps at 127 (past it from 8129 x 256), Shadow
-// Warrior 1.2 turns factor x value / 2^24 and clamps at 100 (exactly 100 at 655360).
+// Duke Nukem 3D 1.3D turns factor / 64 truncated and clamps at 127 (past it from 8192 x 256),
+// Shadow Warrior 1.2 turns factor x value / 2^24 and clamps at 100 (exactly 100 at 655360).
 struct ScaleWarningCase {
     const char *name;
     const char *cfg;
@@ -352,11 +352,11 @@ INSTANTIATE_TEST_SUITE_P(
         ScaleWarningCase{"BothDead", "REDNECK.CFG",
                          "MouseAnalogScale0 = 0\nMouseAnalogScale1 = 12\n",
                          dead(kScale0, "0") + dead(kScale1, "12")},
-        ScaleWarningCase{"DukeAtItsClamp", "DUKE3D.CFG", "MouseAnalogScale0 = 2081023\n", ""},
-        ScaleWarningCase{"DukePastItsClamp", "DUKE3D.CFG", "MouseAnalogScale0 = 2081024\n",
-                         past("2081024")},
-        ScaleWarningCase{"DukePastReversed", "DUKE3D.CFG", "MouseAnalogScale0 = -2081024\n",
-                         past("-2081024")},
+        ScaleWarningCase{"DukeAtItsClamp", "DUKE3D.CFG", "MouseAnalogScale0 = 2097151\n", ""},
+        ScaleWarningCase{"DukePastItsClamp", "DUKE3D.CFG", "MouseAnalogScale0 = 2097152\n",
+                         past("2097152")},
+        ScaleWarningCase{"DukePastReversed", "DUKE3D.CFG", "MouseAnalogScale0 = -2097152\n",
+                         past("-2097152")},
         ScaleWarningCase{"DukeLongest", "DUKE3D.CFG", "MouseAnalogScale0 = -2147483648\n",
                          past("-2147483648")},
         ScaleWarningCase{"DukeCutToTheLongestNumber", "DUKE3D.CFG",
@@ -367,8 +367,8 @@ INSTANTIATE_TEST_SUITE_P(
                          past("655617")},
         ScaleWarningCase{"SwPastNegative", "SW.CFG", "MouseAnalogScale0 = -655617\n",
                          past("-655617")},
-        ScaleWarningCase{"DukeValueInSw", "SW.CFG", "MouseAnalogScale0 = 2081023\n",
-                         past("2081023")},
+        ScaleWarningCase{"DukeValueInSw", "SW.CFG", "MouseAnalogScale0 = 2097151\n",
+                         past("2097151")},
         // Up-down motion and the games not measured: only a dead axis is judged.
         ScaleWarningCase{"UpDownAnyLarge", "DUKE3D.CFG", "MouseAnalogScale1 = 2147483647\n", ""},
         ScaleWarningCase{"BloodAnyLarge", "BLOOD.CFG", "MouseAnalogScale0 = 2147483647\n", ""},
