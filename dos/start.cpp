@@ -80,9 +80,8 @@ static int split_tail(char *tail, char **argv)
 }
 
 /* Fills argv from the program's path (copied into name, NAME_MAX bytes) and its command tail
- * (copied into tail, TAIL_BYTES + 1 bytes); returns argc.  Out of line under a plain name, so
- * that a program's transient part can take it: it runs once, before main. */
-extern "C" __attribute__((noinline)) int dos_build_argv(char *name, char *tail, char **argv)
+ * (copied into tail, TAIL_BYTES + 1 bytes); returns argc. */
+static int dos_build_argv(char *name, char *tail, char **argv)
 {
     copy_program_name(name, NAME_MAX);
     copy_tail(tail);

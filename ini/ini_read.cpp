@@ -52,6 +52,8 @@ TCHAR *save_strncpy(TCHAR *dest, const TCHAR *source, uint16_t maxlen, quote_opt
 {
     uint16_t d;
 
+    /* The condition's text is the message that a failed assertion prints (and that the tests
+     * expect), so it keeps its spelling where clang-format would space it out. */
     // clang-format off
     assert(maxlen>0);
     // clang-format on

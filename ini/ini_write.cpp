@@ -363,6 +363,8 @@ int ini_puts(const TCHAR *Section, const TCHAR *Key, const TCHAR *Value, const T
     FILE *rfp, *wfp;
     int ok;
 
+    /* The condition's text is the message that a failed assertion prints (and that the tests
+     * expect), so it keeps its spelling where clang-format would space it out. */
     // clang-format off
     assert(Filename!=NULL);
     // clang-format on

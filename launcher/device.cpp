@@ -99,7 +99,7 @@ void GetDeviceInput(void)
     control.axes[0] = (int32_t)((uint32_t)control.axes[0] * (uint32_t)mouseaxis0);
     control.axes[1] = (int32_t)((uint32_t)control.axes[1] * (uint32_t)mouseaxis1);
     uint32_t buttons = (uint32_t)MOUSE_GetButtons();
-    /* Without a wheel the driver's BH means nothing: the button byte alone, as ever. */
+    /* Without a wheel the driver's BH means nothing: the button byte alone. */
     if (wheel_mask != 0) {
         buttons |= WHEEL_Step(MOUSE_GetWheel());
         /* A reset of the driver by anyone after our start-up (a DOS extender makes one)

@@ -30,13 +30,13 @@
 #define CONTROL_STACK_SIZE 2048
 #define CONTROL_STACK_TOP  2040
 
-#define CONTROL_MAXARGS  39  /* entries of the game's argument vector, the null one included */
-#define CONTROL_PATHSIZE 128 /* a DOS path with its terminator: the batch files' interpreter */
-#define CONTROL_NAMESIZE                                                                           \
-    128 /* the game's name as typed, with its terminator: a DOS tail's worth                       \
-         */
-#define CONTROL_ADRSIZE                                                                            \
-    11 /* any 32-bit number in decimal and its terminator (real mode: 7 digits) */
+/* Entries of the game's argument vector, the null one included; a DOS path with its terminator
+ * (the batch files' interpreter); the game's name as typed with its terminator (a DOS tail's
+ * worth); any 32-bit number in decimal and its terminator (real mode: 7 digits). */
+#define CONTROL_MAXARGS  39
+#define CONTROL_PATHSIZE 128
+#define CONTROL_NAMESIZE 128
+#define CONTROL_ADRSIZE  11
 
 /* The mouse wheel (the INT 33h wheel extension): up and down are two more buttons of the block,
  * on the rows just past the driver's button byte (BL, bits 0-7), so that no button byte of any
@@ -76,11 +76,6 @@ static_assert(offsetof(ExternalControlInfo, analogaxesmap) == CONTROL_OFS_ANALOG
 static_assert(offsetof(ExternalControlInfo, command) == CONTROL_OFS_COMMAND, "command");
 static_assert(offsetof(ExternalControlInfo, digitalaxesmap) == CONTROL_OFS_DIGITALAXESMAP, "dmap");
 static_assert(sizeof(ExternalControlInfo) == CONTROL_SIZE, "the game expects 116 bytes");
-static_assert(CONTROL_OFS_ID == 0 && CONTROL_OFS_INTNUM == 2 && CONTROL_OFS_AXES == 4 &&
-                  CONTROL_OFS_BUTTONSTATE == 28 && CONTROL_OFS_BUTTONMAP == 32 &&
-                  CONTROL_OFS_ANALOGAXESMAP == 96 && CONTROL_OFS_COMMAND == 102 &&
-                  CONTROL_OFS_DIGITALAXESMAP == 104 && CONTROL_SIZE == 116,
-              "the game's layout");
 
 extern "C" {
 

@@ -35,7 +35,7 @@ static const char *extension(const char *path)
  * batch file, from COMSPEC; "" for a program, which DOS loads itself.  0 with a message when a
  * batch file has no interpreter, or when the name's extension is that of no program: DOS would
  * load a batch file or any other file (a .CFG, a .TXT) as machine code and hang. */
-__attribute__((noinline)) static int32_t find_interpreter(const char *name, char *comspec)
+static int32_t find_interpreter(const char *name, char *comspec)
 {
     const char *ext = extension(name);
     size_t len;
@@ -60,10 +60,9 @@ __attribute__((noinline)) static int32_t find_interpreter(const char *name, char
 
 /* Fills newargs: the interpreter and "/C" when comspec is not "", launchname, the arguments
  * from position `first` on, "-control" and adrstring, the block's address; 0 with a message
- * when they do not fit.  (Out of line, like find_interpreter: both run only before the game,
- * and are released with the start-up code.) */
-__attribute__((noinline)) static int32_t
-build_newargs(char **newargs, char *comspec, const char *launchname, int16_t first, char *adrstring)
+ * when they do not fit. */
+static int32_t build_newargs(char **newargs, char *comspec, const char *launchname, int16_t first,
+                             char *adrstring)
 {
     int16_t passed = first < myargc ? (int16_t)(myargc - first) : 0;
     int16_t room = comspec[0] != '\0' ? CONTROL_MAXARGS - 6 : CONTROL_MAXARGS - 4;
