@@ -2,10 +2,11 @@
 
 A FreeDOS tree A:\\FDOS as an installation has it (DOSDIR, TEMP, PATH set; FDINST and
 FDNPKG.CFG in its BIN; another package's files in APPINFO, DOC, SOURCE and PACKAGES) gets
-quillrun.zip, as scripts/release.sh packs it, through `FDINST INSTALL`.  QUILLRUN is then
-found through the PATH from the game's folder: `QUILLRUN /?`, and a launch of the stand-in
-game under CuteMouse.  `FDINST REMOVE QUILLRUN` must then leave the tree exactly as it was
-found.  A second round does the same with FDNPKG.CFG's "installsources 1", which installs
+quillrun.zip, as scripts/release.sh packs it, through `FDINST INSTALL`, which refuses the
+plain zip and a second install.  QUILLRUN is then found through the PATH from the game's
+folder: `QUILLRUN /?`, and a launch of the stand-in game under CuteMouse.
+`FDINST REMOVE QUILLRUN` must then leave the tree exactly as it was found.  A second round
+does the same with FDNPKG.CFG's "installsources 1", which installs
 SOURCE\\QUILLRUN\\SOURCES.ZIP as well.  Every listing is FreeCOM's DIR /S /B, taken inside
 the booted system; the last one covers the whole disk, so that nothing of the package stays
 anywhere else either (in TEMP, say).
@@ -47,15 +48,17 @@ def banner_version():
         return re.search(r'"(Version \d+\.\d+)\\n"', f.read()).group(1)
 
 
-def package(scratch):
-    """dist/quillrun.zip made by release.sh from the built programs into scratch."""
+def release(scratch):
+    """The FreeDOS package and the plain zip that release.sh makes from the built programs
+    into scratch."""
     result = subprocess.run(
         [os.path.join(freedos.SOURCE_DIR, "scripts", "release.sh"), "--no-build",
          "--build-dir", BUILD_DIR, "--dist", scratch],
         stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     if result.returncode != 0:
         raise AssertionError("release.sh failed:\n" + result.stdout)
-    return os.path.join(scratch, "quillrun.zip")
+    plain = [name for name in os.listdir(scratch) if re.match(r"^quill\d+\.zip$", name)]
+    return os.path.join(scratch, "quillrun.zip"), os.path.join(scratch, plain[0])
 
 
 def listing(text):
@@ -84,7 +87,9 @@ class FdinstInstallsAndRemoves(unittest.TestCase):
                              exit_code=exit_code and "A:\\" + exit_code)
             cls.outputs.extend("A:\\" + name for name in (stdout, exit_code) if name)
 
-        boot.put_file("QUILLRUN.ZIP", package(cls.dist))
+        package, plain = release(cls.dist)
+        boot.put_file("QUILLRUN.ZIP", package)
+        boot.put_file(os.path.basename(plain).upper(), plain)
         boot.put_freedos("FDINST.EXE", "FDOS\\BIN\\FDINST.EXE")
         with open(freedos.freedos_file("FDNPKG.CFG"), "rb") as f:
             cfg = f.read()
@@ -105,7 +110,11 @@ class FdinstInstallsAndRemoves(unittest.TestCase):
         boot.command("SET PATH=%DOSDIR%\\BIN")
         run("DIR /S /B %DOSDIR%", "BEFORE.TXT")
         run("CTMOUSE", "CTMOUSE.TXT")
-        run("FDINST INSTALL A:\\QUILLRUN.ZIP", "INSTALL.TXT", "INSTALL.RC")
+        # As the players' guide has it; the plain zip and a second install are refused, and
+        # the listing after them shows that they changed nothing.
+        run("FDINST INSTALL " + os.path.basename(plain).upper(), "PLAIN.TXT", "PLAIN.RC")
+        run("FDINST INSTALL QUILLRUN.ZIP", "INSTALL.TXT", "INSTALL.RC")
+        run("FDINST INSTALL QUILLRUN.ZIP", "AGAIN.TXT", "AGAIN.RC")
         run("DIR /S /B %DOSDIR%", "INSTALLD.TXT")
         boot.command("CD \\" + GAME_DIR)
         run("QUILLRUN /?", "HELP.TXT", "HELP.RC")
@@ -143,6 +152,15 @@ class FdinstInstallsAndRemoves(unittest.TestCase):
                          sorted(self.before() + INSTALLED))
         self.assertEqual(listing(self.boot.text("SRCINSTD.TXT")),
                          sorted(self.before() + INSTALLED + SOURCES))
+
+    def test_installer_refuses_the_plain_zip_and_a_second_install(self):
+        for output, code, message in (
+                ("PLAIN.TXT", "PLAIN.RC", "Not a valid FreeDOS package."),
+                ("AGAIN.TXT", "AGAIN.RC", "Package quillrun is already installed!")):
+            with self.subTest(output):
+                text = self.boot.text(output)
+                self.assertNotEqual(self.boot.exit_code(code), 0, text)
+                self.assertIn(message, text)
 
     def test_installed_quillrun_runs_through_the_path(self):
         help_text = self.boot.text("HELP.TXT")
