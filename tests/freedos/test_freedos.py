@@ -66,7 +66,7 @@ class Case:
     line."""
 
     def __init__(self, name, config=(), drivers=(), mouse="CTMOUSE", launch="QUILLRUN -launch "
-                 "GAME.COM -polls %d" % (len(PACKETS) + REST_POLLS), upper=False, shows=(),
+                 "GAME.COM -mem -polls %d" % (len(PACKETS) + REST_POLLS), upper=False, shows=(),
                  probes=()):
         self.name, self.config, self.drivers = name, list(config), list(drivers)
         self.mouse, self.launch, self.upper = mouse, launch, upper
@@ -91,7 +91,7 @@ CASES = [
          shows=[EMS, HMA, UPPER_96K, r"^mcb C[0-9A-F]{3} M owner [0-9A-F]{4} .* name CTMOUSE$"]),
     # QUILLRUN itself loaded into upper memory: its block lies above 640 KB.
     Case("jemm_lh", config=["DOS=HIGH,UMB", HIMEM, JEMM_UPPER], mouse="LH CTMOUSE /3",
-         launch="LH QUILLRUN -launch GAME.COM -polls %d" % (len(PACKETS) + REST_POLLS),
+         launch="LH QUILLRUN -launch GAME.COM -mem -polls %d" % (len(PACKETS) + REST_POLLS),
          upper=True, shows=[EMS, HMA, UPPER_96K]),
     # A 32-bit DPMI client under CWSDPMI raises the vector from protected mode.
     # Its checks can fail: at the BIOS data area (linear 1024) it finds no block.
@@ -192,6 +192,8 @@ class FreeDosCase(unittest.TestCase):
         address = re.search(r"control block at (\d+)|Control block at (\d+)", out.text)
         linear = int(address.group(1) or address.group(2))
         print("%s: block at linear %d (%05X)" % (case.name, linear, linear))
+        if out.game.free_memory is not None:
+            print("%s: the game's largest free block %d bytes" % (case.name, out.game.free_memory))
         if case.upper:
             self.assertGreaterEqual(linear, UPPER_MEMORY)
         else:
