@@ -15,7 +15,8 @@ reads what the programs wrote onto the image:
     boot.run()
     text, code = boot.text("QR.TXT"), boot.exit_code("QR.RC")
 
-The image is a 1.44 MB FAT12 floppy made with mkfs.fat, files copied in with mtools (names
+The image is a 1.44 MB FAT12 floppy (2.88 MB with Boot(..., floppy_kb=2880), for larger
+programs) made with mkfs.fat, files copied in with mtools (names
 are DOS paths: "BIN\\GAME.COM" makes the folder), and our own boot sector (FDBOOT.BIN, from
 bootsect.S).  KERNEL.SYS and COMMAND.COM go in first; the kernel's copy has its boot-time wait
 for F5/F8 turned off.  The batch ends with BOXEXIT.COM, which flushes DOS's buffers and stops
@@ -138,13 +139,20 @@ def dos_lines(lines):
     return "".join(line + "\r\n" for line in lines).encode("latin-1")
 
 
-def build_image(path, files, boot_sector):
-    """Writes a 1.44 MB FAT12 image to path with our boot sector (512 bytes; the BPB that
-    mkfs.fat wrote stays) and files, a list of (DOS path, bytes) copied in that order."""
+# The floppy sizes DOSBox 0.74 boots, in KB.
+FLOPPY_SIZES = (1440, 2880)
+
+
+def build_image(path, files, boot_sector, floppy_kb=1440):
+    """Writes a FAT12 floppy image of floppy_kb KB (FLOPPY_SIZES) to path with our boot sector
+    (512 bytes; the BPB that mkfs.fat wrote stays) and files, a list of (DOS path, bytes)
+    copied in that order."""
+    if floppy_kb not in FLOPPY_SIZES:
+        raise ValueError("a floppy of %r KB: DOSBox boots %s" % (floppy_kb, FLOPPY_SIZES))
     if os.path.exists(path):
         os.remove(path)
     subprocess.run([tool("mkfs.fat"), "-C", "-F", "12", "-n", "QRFREEDOS", "-i", "51525354",
-                    path, "1440"], check=True, stdout=subprocess.DEVNULL)
+                    path, str(floppy_kb)], check=True, stdout=subprocess.DEVNULL)
     if len(boot_sector) != 512 or boot_sector[510:] != b"\x55\xAA":
         raise ValueError("the boot sector must be 512 bytes ending in 55 AA")
     with open(path, "r+b") as f:
@@ -180,9 +188,10 @@ class Boot:
     keep = harness.DosRun.keep
     cleanup = harness.DosRun.cleanup
 
-    def __init__(self, name="freedos", time_limit=DEFAULT_TIME_LIMIT):
+    def __init__(self, name="freedos", time_limit=DEFAULT_TIME_LIMIT, floppy_kb=1440):
         self.name = name
         self.time_limit = time_limit
+        self.floppy_kb = floppy_kb
         self.files = {}
         for system_file in SYSTEM_FILES:
             self.put_freedos(system_file)
@@ -192,6 +201,7 @@ class Boot:
         self.autoexec = []
         self.scratch = tempfile.mkdtemp(prefix="qr-%s-" % name)
         self.image = os.path.join(self.scratch, IMAGE_NAME)
+        self.home = os.path.join(self.scratch, "home")
         self.log = ""
 
     # --- building the image -----------------------------------------------------------
@@ -231,7 +241,20 @@ class Boot:
             lines.append(DEFAULT_SHELL)
         return lines
 
-    def _write_dosbox_conf(self):
+    def write_config(self):
+        """Builds the image (CONFIG.SYS, AUTOEXEC.BAT ending in BOXEXIT, the files) and the
+        DOSBox configuration that boots it; returns the configuration's path.  run() does this
+        itself; a runner that starts DOSBox in its own way (on a display, to press keys) calls
+        it, runs `dosbox -conf PATH` in self.scratch with HOME=self.home, sets self.log to what
+        DOSBox printed and then calls check_stopped()."""
+        self.files["CONFIG.SYS"] = dos_lines(self._config_lines())
+        self.files["AUTOEXEC.BAT"] = dos_lines(["@ECHO OFF", *self.autoexec, BOXEXIT])
+        order = [n for n in SYSTEM_FILES] + [n for n in self.files if n not in SYSTEM_FILES]
+        with open(dos_bin("FDBOOT.BIN"), "rb") as f:
+            boot_sector = f.read()
+        build_image(self.image, [(n, self.files[n]) for n in order], boot_sector,
+                    self.floppy_kb)
+        os.makedirs(self.home, exist_ok=True)
         path = os.path.join(self.scratch, "dosbox.conf")
         with open(path, "w") as f:
             f.write("[dosbox]\nmemsize=16\n\n[cpu]\ncycles=max\n\n[mixer]\nnosound=true\n\n"
@@ -239,20 +262,18 @@ class Boot:
                     % (self.scratch, IMAGE_NAME))
         return path
 
+    def check_stopped(self):
+        """Raises DosBoxError unless DOSBox's output (self.log) shows that BOXEXIT ended it."""
+        if not any(stop in self.log for stop in BOXEXIT_STOPS):
+            raise DosBoxError("DOSBox ended, but not through BOXEXIT; scratch kept in %s\n%s"
+                              % (self.keep(), self.log))
+
     def run(self):
-        """Builds the image, boots it and waits for BOXEXIT to end DOSBox; raises DosBoxError
-        when that does not happen within the time limit."""
-        self.files["CONFIG.SYS"] = dos_lines(self._config_lines())
-        self.files["AUTOEXEC.BAT"] = dos_lines(["@ECHO OFF", *self.autoexec, BOXEXIT])
-        order = [n for n in SYSTEM_FILES] + [n for n in self.files if n not in SYSTEM_FILES]
-        with open(dos_bin("FDBOOT.BIN"), "rb") as f:
-            boot_sector = f.read()
-        build_image(self.image, [(n, self.files[n]) for n in order], boot_sector)
-        conf = self._write_dosbox_conf()
-        home = os.path.join(self.scratch, "home")
-        os.makedirs(home, exist_ok=True)
+        """Builds the image, boots it headless and waits for BOXEXIT to end DOSBox; raises
+        DosBoxError when that does not happen within the time limit."""
+        conf = self.write_config()
         env = dict(os.environ)
-        env.update({"HOME": home, "SDL_VIDEODRIVER": "dummy", "SDL_AUDIODRIVER": "dummy"})
+        env.update({"HOME": self.home, "SDL_VIDEODRIVER": "dummy", "SDL_AUDIODRIVER": "dummy"})
         try:
             proc = subprocess.run([tool("dosbox"), "-conf", conf, "-noconsole"], env=env,
                                   cwd=self.scratch, stdout=subprocess.PIPE,
@@ -262,9 +283,7 @@ class Boot:
             raise DosBoxError("FreeDOS did not reach BOXEXIT within %d s; scratch kept in %s\n%s"
                               % (self.time_limit, self.keep(), self.log))
         self.log = proc.stdout.decode("latin-1")
-        if not any(stop in self.log for stop in BOXEXIT_STOPS):
-            raise DosBoxError("DOSBox ended, but not through BOXEXIT; scratch kept in %s\n%s"
-                              % (self.keep(), self.log))
+        self.check_stopped()
         return self
 
     # --- reading the results ----------------------------------------------------------
