@@ -103,9 +103,9 @@ def tool(name):
 
 def main():
     """Runs the calling script's tests and exits: 0 when all passed, 77 (CTest's "skipped")
-    when the others passed but some were skipped for want of the FreeDOS files, 1 on a
-    failure."""
-    harness.main(NO_FREEDOS, "the FreeDOS files")
+    when the others passed but some were skipped for want of the FreeDOS files (or of the
+    players' files, harness.fixture's and the real games'), 1 on a failure."""
+    harness.main((NO_FREEDOS, harness.NO_FIXTURES), "the FreeDOS or the players' files")
 
 
 def patched_kernel(data):
