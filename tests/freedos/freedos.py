@@ -36,6 +36,7 @@ real-world folder, ../shared/realworld beside the source tree by default), QR_KE
 (keep every scratch folder; a failed run keeps its own anyway and names it).
 """
 
+import contextlib
 import os
 import shutil
 import subprocess
@@ -287,6 +288,22 @@ class Boot:
         return self
 
     # --- reading the results ----------------------------------------------------------
+
+    @contextlib.contextmanager
+    def checked(self):
+        """Around a test's checks of this boot: a failed check keeps the scratch folder (and
+        names it), the folder goes in every other case.
+
+            with boot.checked():
+                self.assertIn("...", boot.text("OUT.TXT"))
+        """
+        try:
+            yield self
+        except AssertionError:
+            print("Scratch kept in %s" % self.keep())
+            raise
+        finally:
+            self.cleanup()
 
     def read(self, dos_name):
         """The bytes of a file on the image after the boot; AssertionError naming the scratch

@@ -147,13 +147,8 @@ class FreeDosCase(unittest.TestCase):
 
     def check_case(self, case):
         boot = boot_case(case)
-        try:
+        with boot.checked():
             self.check_boot(case, boot)
-        except AssertionError:
-            print("Scratch kept in %s" % boot.keep())
-            raise
-        finally:
-            boot.cleanup()
 
     def check_boot(self, case, boot):
         out = launchrun.Outcome(boot.text("QR.TXT"), boot.exit_code("QR.RC"),
