@@ -13,15 +13,18 @@ reads what the programs wrote onto the image:
     boot.run_program("CTMOUSE", stdout="CTMOUSE.TXT")
     boot.run_program("QUILLRUN -launch GAME.COM", stdout="QR.TXT", exit_code="QR.RC")
     boot.run()
-    text, code = boot.text("QR.TXT"), boot.exit_code("QR.RC")
+    with boot.checked():                                # a failed check keeps the scratch
+        text, code = boot.text("QR.TXT"), boot.exit_code("QR.RC")
 
 The image is a 1.44 MB FAT12 floppy (2.88 MB with Boot(..., floppy_kb=2880), for larger
-programs) made with mkfs.fat, files copied in with mtools (names
-are DOS paths: "BIN\\GAME.COM" makes the folder), and our own boot sector (FDBOOT.BIN, from
+programs) made with mkfs.fat, files copied in with mtools (names are DOS paths:
+"BIN\\GAME.COM" makes the folder), and our own boot sector (FDBOOT.BIN, from
 bootsect.S).  KERNEL.SYS and COMMAND.COM go in first; the kernel's copy has its boot-time wait
 for F5/F8 turned off.  The batch ends with BOXEXIT.COM, which flushes DOS's buffers and stops
 DOSBox 0.74; mtools then reads the files back.  A boot that does not reach BOXEXIT (a hang, a
-crash of the booted system) fails with DosBoxError after the time limit.
+crash of the booted system) fails with DosBoxError after the time limit.  A runner that starts
+DOSBox itself (on a virtual display, to press keys into a game) calls write_config() and
+check_stopped() instead of run().
 
 Programs' output goes into files on A: through the shell's redirection; the shell is FreeCOM,
 which expands %ERRORLEVEL%, so `run_program` records an exit code with one ECHO.
