@@ -22,7 +22,7 @@ import sys
 import tempfile
 
 TOP = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-sys.path.insert(0, os.path.join(TOP, "tests", "dosbox", "sweep"))
+sys.path.insert(0, os.path.join(TOP, "tests", "dosbox"))
 import playerfiles  # noqa: E402
 
 REAL_NAME = os.path.join("real-cfg", "duke3d-dos-setup.cfg")

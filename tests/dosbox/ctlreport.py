@@ -1,11 +1,8 @@
 """CTLTEST.COM's output read back into fields, and the configuration files the tests give it."""
 
-import os
 import re
-import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "launch"))
-import launchrun  # noqa: E402
+import launchrun
 
 DUKE3D_SETUP = "real-cfg/duke3d-dos-setup.cfg"
 

@@ -7,14 +7,11 @@ table again.  The tools sit in C:\\BIN, which is the PATH, so QUILLRUN finds GAM
 way a player's launcher finds a game in the current folder.
 """
 
-import os
 import re
 import struct
-import sys
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-import harness  # noqa: E402
+import harness
 
 TOOLS = ["QUILLRUN", "GAME", "TSRMOUSE", "HOGVECT", "PUSHKEY", "IVTDUMP"]
 

@@ -29,8 +29,8 @@ check_stopped() instead of run().
 Programs' output goes into files on A: through the shell's redirection; the shell is FreeCOM,
 which expands %ERRORLEVEL%, so `run_program` records an exit code with one ECHO.
 
-Another test file imports this module with tests/freedos on its PYTHONPATH (CTest sets it for
-the tests of this folder: see add_freedos_test in CMakeLists.txt).  A script of such tests ends
+Another test file imports this module with tests/freedos and tests/dosbox (harness.py) on its
+PYTHONPATH (CTest sets it for the tests of this folder: see add_freedos_test in CMakeLists.txt).  A script of such tests ends
 with `freedos.main()`, which exits 77 (CTest's "skipped") when the tests were skipped for want
 of the FreeDOS files, and says why.
 
@@ -49,8 +49,7 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE_DIR = os.environ.get("QR_SOURCE_DIR") or os.path.normpath(os.path.join(HERE, "..", ".."))
-sys.path.insert(1, os.path.join(SOURCE_DIR, "tests", "dosbox"))
-import harness  # noqa: E402
+import harness
 
 DEFAULT_TIME_LIMIT = 90
 # A boot and a short AUTOEXEC take about 2 s; the rest of a session is its programs.

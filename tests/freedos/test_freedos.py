@@ -15,10 +15,8 @@ import re
 import sys
 import unittest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path[1:1] = [HERE, os.path.join(HERE, "..", "dosbox"), os.path.join(HERE, "..", "dosbox", "launch")]
-import freedos  # noqa: E402
-import launchrun  # noqa: E402
+import freedos
+import launchrun
 
 PROGRAMS = ["QUILLRUN.COM", "GAME.COM", "DPMIGAME.COM", "PS2FEED.COM", "IVTDUMP.COM",
             "MCBWALK.COM"]

@@ -3,14 +3,10 @@ and at its game's, end to end in DOSBox.  BRKDOS.COM plays DOS's part (DOSBox 0.
 neither INT 23h nor INT 24h itself); everything else is the real launcher with the stand-in
 game.  Whatever ends, the interrupt vector table afterwards is the one before."""
 
-import os
-import sys
 import unittest
 
 import harness
-
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "launch"))
-import launchrun  # noqa: E402
+import launchrun
 
 GAME_EXIT = 7
 # QUILLRUN's INT 21h 25h calls in a run: the guard's 23h and 24h, the handler on its vector,

@@ -7,7 +7,8 @@ import unittest
 import harness
 
 import ctlreport
-from ctlreport import CtlReport, launchrun
+import launchrun
+from ctlreport import CtlReport
 
 FUNCTIONS = ["Move_Forward", "Move_Backward", "Fire", "Open", "Jump"]
 # 61 more keys: "Extra_65" is the 66th key, beyond the 64 positions a game takes.

@@ -7,7 +7,8 @@ import unittest
 import harness
 
 import ctlreport
-from ctlreport import CtlReport, launchrun
+import launchrun
+from ctlreport import CtlReport
 
 MOTION = [(10, -3), (-7, 4), (1, 1)]
 BUTTONS = 0x0105  # a wheel count in BH, the left and middle buttons in BL

@@ -6,14 +6,12 @@ DUKE3D.CFG made right for Quillrun."""
 
 import os
 import re
-import sys
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ctltest"))
-import ctlreport  # noqa: E402
-from ctlreport import launchrun  # noqa: E402
+import ctlreport
+import harness
+import launchrun
 
-harness = launchrun.harness
 GAME_DIR = "DUKE3D"
 
 

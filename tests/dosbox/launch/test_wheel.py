@@ -5,8 +5,9 @@ game finds two more rows mapped and each notch as one press; without the extensi
 
 import unittest
 
+import harness
 import launchrun
-from launchrun import DUKE3D_CFG, harness
+from launchrun import DUKE3D_CFG
 
 # The driver's wheel counts for the polls (positive = down) and what each poll must bring:
 # BL's left button, and the wheel's buttons 8 (up) and 9 (down), one poll each per notch.

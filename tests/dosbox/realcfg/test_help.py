@@ -6,7 +6,7 @@ import unittest
 
 import harness
 
-from realcfg_session import launchrun
+import launchrun
 
 HELP_ARGS = ["/?", "-?", "-help", "\\HELP", "-vector 0x61 /?"]
 HINT = ("Usage: QUILLRUN [-vector 0x<num>] -launch GAME.EXE [the game's arguments]\n"

@@ -8,7 +8,7 @@ import unittest
 
 import harness
 
-from realcfg_session import launchrun
+import launchrun
 
 # fixture, name the game gives it, codes of MouseButton0, MouseButtonClicked0, MouseButton1,
 # MouseButtonClicked1, MouseButton2, MouseButtonClicked2 (the block's order), the two scales

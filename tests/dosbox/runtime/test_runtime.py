@@ -3,7 +3,6 @@ cases below compare what it printed and wrote with what the library promises."""
 
 import os
 import re
-import sys
 import unittest
 
 import harness

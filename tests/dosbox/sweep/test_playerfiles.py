@@ -4,17 +4,12 @@ comment blocks, 200 keys, sections and keys given twice, and a file of 1 MB.  Th
 in the block what the file says; the host unit tests try more variants, these few show that the
 DOS build of the reader does the same with them."""
 
-import os
 import re
-import sys
 import unittest
 
 import harness
-
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "launch"))
-import launchrun  # noqa: E402
-from playerfiles import SCALES, variants  # noqa: E402
+import launchrun
+from playerfiles import SCALES, variants
 
 MOTION = (3, -2)
 

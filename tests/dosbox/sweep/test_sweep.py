@@ -7,15 +7,12 @@ a game, 0 for the help.  The bad inputs that tests/dosbox/launch/test_failures.p
 bare -launch, a missing NOSUCH.COM, 36 arguments, the common bad vectors) are not repeated.
 """
 
-import os
 import re
 import sys
 import unittest
 
 import harness
-
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "launch"))
-import launchrun  # noqa: E402
+import launchrun
 
 HINT = ("No program to launch\n"
         "Usage: QUILLRUN [-vector 0x<num>] -launch GAME.EXE [the game's arguments]\n"
