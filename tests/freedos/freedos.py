@@ -30,9 +30,9 @@ Programs' output goes into files on A: through the shell's redirection; the shel
 which expands %ERRORLEVEL%, so `run_program` records an exit code with one ECHO.
 
 Another test file imports this module with tests/freedos and tests/dosbox (harness.py) on its
-PYTHONPATH (CTest sets it for the tests of this folder: see add_freedos_test in CMakeLists.txt).  A script of such tests ends
-with `freedos.main()`, which exits 77 (CTest's "skipped") when the tests were skipped for want
-of the FreeDOS files, and says why.
+PYTHONPATH (CTest sets it for the tests of this folder: see add_freedos_test in
+CMakeLists.txt).  A script of such tests ends with `freedos.main()`, which exits 77 (CTest's
+"skipped") when the tests were skipped for want of the FreeDOS files, and says why.
 
 Environment: DOS_BIN_DIR (the built DOS programs, build/dos by default), QR_REALWORLD_DIR (the
 real-world folder, ../shared/realworld beside the source tree by default), QR_KEEP_SCRATCH=1
@@ -43,13 +43,13 @@ import contextlib
 import os
 import shutil
 import subprocess
-import sys
 import tempfile
 import unittest
 
+import harness
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE_DIR = os.environ.get("QR_SOURCE_DIR") or os.path.normpath(os.path.join(HERE, "..", ".."))
-import harness
 
 DEFAULT_TIME_LIMIT = 90
 # A boot and a short AUTOEXEC take about 2 s; the rest of a session is its programs.
