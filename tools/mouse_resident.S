@@ -5,10 +5,11 @@
  *   0    reset:   AX, BX = mouse_reset_ax, mouse_reset_bx (FFFFh and the button count when a
  *                 mouse is "present", 0 and 0 when it is "absent"); turns the wheel's report
  *                 in BH off until the next 11h, as CuteMouse and DOSBox Staging do
- *   3    buttons: BX = mouse_button_word, CX = DX = 0 (cursor position); with the wheel
- *                 extension BH is 0, and once 11h has been called (since the last reset) the
- *                 next scripted wheel count instead (0 after the last), as a wheel driver
- *                 reports the notches since the previous call
+ *   3    buttons: BX = mouse_button_word, CX = DX = 0 (cursor position); while scripted
+ *                 presses remain, BL is the next of them instead; with the wheel extension BH
+ *                 is 0, and once 11h has been called (since the last reset) the next scripted
+ *                 wheel count instead (0 after the last), as a wheel driver reports the
+ *                 notches since the previous call
  *   0Bh  motion:  CX, DX = the next scripted pair; after the last pair, 0 and 0 (a mouse at
  *                 rest), for as many calls as follow
  *   11h  wheel:   only when mouse_wheel is set (the wheel extension): AX = 574Dh, CX = 1 (a
@@ -23,6 +24,20 @@
  */
     .code16
     .section .text.startup.resident, "ax", @progbits
+
+/* reg = the next byte of a scripted list whose next and one-past-the-last addresses are the
+ * words at next and end, which then moves on; reg stays as it is after the last. */
+    .macro next_byte next, end, reg
+    pushw %si
+    movw %cs:\next, %si
+    cmpw %cs:\end, %si
+    jae .Lnext_byte_end\@
+    movb %cs:(%si), \reg
+    incw %si
+    movw %si, %cs:\next
+.Lnext_byte_end\@:
+    popw %si
+    .endm
 
     .globl mouse_isr
     .type mouse_isr, @function
@@ -46,19 +61,13 @@ mouse_isr:
     movw %cs:mouse_button_word, %bx
     movl $0xC0C00000, %ecx
     movl $0xD0D00000, %edx
+    next_byte press_next, press_end, %bl
     cmpb $0, %cs:mouse_wheel
     je 7f
     xorb %bh, %bh                       /* a wheel driver's BH is the wheel's alone */
     cmpb $0, %cs:mouse_wheel_on
     je 7f
-    pushw %si
-    movw %cs:wheel_next, %si
-    cmpw %cs:wheel_end, %si
-    jae 6f
-    movb %cs:(%si), %bh
-    incw %si
-    movw %si, %cs:wheel_next
-6:  popw %si
+    next_byte wheel_next, wheel_end, %bh
 7:  iret
 3:  /* motion counters since the previous call */
     movl $0xC1C10000, %ecx
@@ -85,6 +94,7 @@ mouse_isr:
     .globl mouse_reset_ax, mouse_reset_bx, mouse_button_word, mouse_next, mouse_end
     .globl mouse_pairs, mouse_pairs_limit
     .globl mouse_wheel, mouse_wheel_on, wheel_next, wheel_end, wheel_counts, wheel_counts_limit
+    .globl press_next, press_end, press_states, press_states_limit
 mouse_reset_ax:     .word 0xFFFF
 mouse_reset_bx:     .word 3
 mouse_button_word:  .word 0
@@ -96,6 +106,10 @@ mouse_wheel:        .byte 0                 /* 1: the driver has the wheel exten
 mouse_wheel_on:     .byte 0                 /* 1: 11h was called, BH is the wheel's */
 wheel_counts:       .skip 64                /* room for 64 signed wheel counts */
 wheel_counts_limit:
+press_next:         .word press_states      /* next scripted button state (BL) */
+press_end:          .word press_states      /* one past the last scripted state */
+press_states:       .skip 64                /* room for 64 button states, one per call */
+press_states_limit:
     .balign 2
 mouse_pairs:        .skip 4 * 64            /* room for 64 (x, y) pairs of signed words */
 mouse_pairs_limit:

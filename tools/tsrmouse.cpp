@@ -1,20 +1,23 @@
 /*
  * TSRMOUSE.COM: installs a scripted INT 33h mouse driver and stays resident.
  *
- *   TSRMOUSE [-absent] [-buttons WORD] [-wheel N,N,...] [X,Y ...]
+ *   TSRMOUSE [-absent] [-buttons WORD] [-presses B,B,...] [-wheel N,N,...] [X,Y ...]
  *
  *   -absent        the reset (function 0) answers AX = 0: no mouse.  Without it the reset
  *                  answers AX = FFFFh, BX = 3 (a three-button mouse).
  *   -buttons WORD  the BX word that function 3 returns, decimal or 0x-hexadecimal (default 0);
  *                  a high byte that is not zero plays an old driver's BH (without -wheel).
+ *   -presses B,... the buttons (BL) that function 3 reports, one per call in the order given
+ *                  (decimals 0-255, at most 64), as a player presses and releases them; after
+ *                  the last, BL is the low byte of -buttons' word again.
  *   -wheel N,...   the driver has the wheel extension (function 11h answers 574Dh and a
  *                  wheel); once 11h has been called, each function 3 call hands out the next
  *                  count in BH (signed 8-bit decimals, at most 64, positive = down), then 0.
  *                  Before that, and after every reset (function 0) until the next 11h, BH
  *                  is 0 and the script waits.
  *   X,Y            motion counts for function 0Bh, signed 16-bit decimals, handed out one pair
- *                  per call in the order given (at most 64 pairs); after the last pair every
- *                  call reports 0,0.
+ *                  per call in the order given (at most 64 pairs; X,Y*N stands for N of the
+ *                  same pair); after the last pair every call reports 0,0.
  *
  * It replaces whatever vector 33h held (DOSBox's own driver, for instance) and never gives it
  * back.  Exit status 0 when installed, 1 on a bad command line (nothing is installed then).
@@ -39,6 +42,10 @@ extern uint16_t wheel_next;
 extern uint16_t wheel_end;
 extern int8_t wheel_counts[];
 extern int8_t wheel_counts_limit[];
+extern uint16_t press_next;
+extern uint16_t press_end;
+extern uint8_t press_states[];
+extern uint8_t press_states_limit[];
 }
 
 static int16_t pair_count;
@@ -56,21 +63,33 @@ static bool parse_count(const char *text, char stop, const char **rest, int16_t 
     return true;
 }
 
-/* Appends the pair written "X,Y" to the script; false when it is malformed or the script full. */
+/* Appends the pair written "X,Y" to the script, or N copies of it written "X,Y*N"; false when
+ * it is malformed or does not fit. */
 static bool add_pair(const char *text)
 {
-    int16_t *slot = mouse_pairs + 2 * pair_count;
+    int16_t pair[2];
+    int16_t copies = 1;
     const char *rest;
-    if (slot + 2 > mouse_pairs_limit) {
-        printf("TSRMOUSE: more than %d motion pairs\n",
-               (int)((mouse_pairs_limit - mouse_pairs) / 2));
+    if (!parse_count(text, ',', &rest, &pair[0]) ||
+        !(parse_count(rest + 1, '\0', &rest, &pair[1]) ||
+          (parse_count(rest + 1, '*', &rest, &pair[1]) &&
+           parse_count(rest + 1, '\0', &rest, &copies) && copies > 0))) {
+        printf("TSRMOUSE: bad motion pair \"%s\" (want X,Y or X,Y*N, each -32768..32767, N "
+               "above 0)\n",
+               text);
         return false;
     }
-    if (!parse_count(text, ',', &rest, &slot[0]) || !parse_count(rest + 1, '\0', &rest, &slot[1])) {
-        printf("TSRMOUSE: bad motion pair \"%s\" (want X,Y, each -32768..32767)\n", text);
-        return false;
+    for (int16_t i = 0; i < copies; i++) {
+        int16_t *slot = mouse_pairs + 2 * pair_count;
+        if (slot + 2 > mouse_pairs_limit) {
+            printf("TSRMOUSE: more than %d motion pairs\n",
+                   (int)((mouse_pairs_limit - mouse_pairs) / 2));
+            return false;
+        }
+        slot[0] = pair[0];
+        slot[1] = pair[1];
+        pair_count++;
     }
-    pair_count++;
     return true;
 }
 
@@ -87,29 +106,43 @@ static bool parse_buttons(const char *text)
     return true;
 }
 
-/* Reads the wheel script of -wheel, "N,N,...", into the resident counts; false after a
- * message when a count is not a signed 8-bit decimal or there are too many. */
-static bool parse_wheel(const char *text)
+/* Reads "N,N,..." (decimals lo..hi) into the bytes from list up to limit; the address one past
+ * the last byte stored, or 0 after a message naming what when the text is bad or too long. */
+static uint16_t parse_bytes(const char *text, uint8_t *list, uint8_t *limit, long lo, long hi,
+                            const char *what)
 {
-    int8_t *slot = wheel_counts;
+    uint8_t *slot = list;
     for (const char *p = text;; p++) {
         char *end;
         long v = strtol(p, &end, 10);
-        if (end == p || (*end != ',' && *end != '\0') || v < -128 || v > 127 ||
-            slot == wheel_counts_limit) {
-            printf("TSRMOUSE: bad wheel script \"%s\" (want N,N,... at most %d, each -128..127)\n",
-                   text, (int)(wheel_counts_limit - wheel_counts));
-            return false;
+        if (end == p || (*end != ',' && *end != '\0') || v < lo || v > hi || slot == limit) {
+            printf("TSRMOUSE: bad %s \"%s\" (want N,N,... at most %d, each %ld..%ld)\n", what, text,
+                   (int)(limit - list), lo, hi);
+            return 0;
         }
-        *slot++ = (int8_t)v;
+        *slot++ = (uint8_t)v;
         p = end;
         if (*p == '\0')
-            break;
+            return (uint16_t)(uintptr_t)slot;
     }
-    mouse_wheel = 1;
+}
+
+/* Reads the wheel script of -wheel, "N,N,...", into the resident counts. */
+static bool parse_wheel(const char *text)
+{
+    wheel_end = parse_bytes(text, (uint8_t *)wheel_counts, (uint8_t *)wheel_counts_limit, -128, 127,
+                            "wheel script");
     wheel_next = (uint16_t)(uintptr_t)wheel_counts;
-    wheel_end = (uint16_t)(uintptr_t)slot;
-    return true;
+    mouse_wheel = wheel_end != 0;
+    return wheel_end != 0;
+}
+
+/* Reads the button states of -presses, "B,B,...", into the resident list. */
+static bool parse_presses(const char *text)
+{
+    press_end = parse_bytes(text, press_states, press_states_limit, 0, 255, "presses");
+    press_next = (uint16_t)(uintptr_t)press_states;
+    return press_end != 0;
 }
 
 /* Fills the resident data from the command line; false after a message when it is bad. */
@@ -121,6 +154,10 @@ static bool parse_command_line(int argc, char **argv)
             mouse_reset_bx = 0;
         } else if (stricmp(argv[i], "-buttons") == 0) {
             if (i + 1 >= argc || !parse_buttons(argv[++i])) {
+                return false;
+            }
+        } else if (stricmp(argv[i], "-presses") == 0) {
+            if (i + 1 >= argc || !parse_presses(argv[++i])) {
                 return false;
             }
         } else if (stricmp(argv[i], "-wheel") == 0) {
