@@ -383,6 +383,11 @@ class DosRun:
                     .encode("latin-1"))
         return path
 
+    def write_config(self):
+        """Writes the DOSBox 0.74 configuration and batch file for a runner of its own (one
+        that must give DOSBox a display, say); returns the configuration's path."""
+        return self._write_config(self.scratch, "exit")
+
     def run(self):
         """Runs DOSBox over the listed commands; raises DosBoxError when it does not end
         within the time limit."""
@@ -390,7 +395,7 @@ class DosRun:
             return self._run_dosbox_x()
         if shutil.which("dosbox") is None:
             raise DosBoxError("dosbox is not installed (scripts/setup.sh installs it)")
-        conf = self._write_config(self.scratch, "exit")
+        conf = self.write_config()
         env = dict(os.environ)
         env.update({"HOME": self.home, "SDL_VIDEODRIVER": "dummy",
                     "SDL_AUDIODRIVER": "dummy"})
