@@ -7,6 +7,8 @@ packages=(cmake make g++ binutils python3 googletest libgtest-dev dosbox libunic
           clang libclang-rt-14-dev clang-format zip unzip)
 # The FreeDOS tests build their floppy images with these.
 packages+=(mtools dosfstools)
+# The real-game tests run DOSBox on a virtual X display and press keys into its window.
+packages+=(xvfb xdotool)
 
 missing=()
 for p in "${packages[@]}"; do
