@@ -30,7 +30,8 @@ A test script keeps its cases in a list and ends with realgame.main(CASES, check
 `script CASE` for each case (see CMakeLists.txt: every test_*.py here is listed with --list and
 each case becomes a test of its own), and check(test, case, result) makes the assertions with
 unittest's methods on test.  Without ../shared/realworld (or QR_REALWORLD_DIR) every case is
-skipped with the reason; Xvfb, xdotool and DOSBox must be installed (scripts/setup.sh).
+skipped with the reason; Xvfb, xdotool and DOSBox must be installed (scripts/setup.sh).  It
+finds tests/dosbox's harness and launchrun on its PYTHONPATH, as CTest gives it.
 """
 
 import ctypes
@@ -46,14 +47,10 @@ import sys
 import time
 import unittest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "dosbox"))
-sys.path.insert(0, os.path.join(HERE, "..", "dosbox", "launch"))
-import harness  # noqa: E402
-import launchrun  # noqa: E402
-
-import demo  # noqa: E402
-import grp  # noqa: E402
+import demo
+import grp
+import harness
+import launchrun
 
 # The part of a skip reason that harness.main() counts as "the players' files are missing".
 NO_REALWORLD = harness.NO_FIXTURES + " (the real games in ../shared/realworld)"
