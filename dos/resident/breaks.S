@@ -19,12 +19,17 @@
     .text
 
 /*
- * INT 23h: the guarded vector is given back, then the program ends with `guard_status`.
- * Stack at entry: IP, CS, FLAGS of the INT 23h; IP, CS, FLAGS of the interrupted INT 21h call.
+ * guard_break: INT 23h
+ * In:       the stack as DOS raises it: IP, CS, FLAGS of the INT 23h; IP, CS, FLAGS of the
+ *           interrupted INT 21h call
+ * Out:      for the program's own call, the guarded vector given back and the program ended
+ *           with `guard_status`; for a child's, the previous handler's answer
+ * Clobbers: nothing before it ends the program or chains
  */
     .globl guard_break
     .type guard_break, @function
 guard_break:
+    /* Whose call: the INT 21h caller's CS against ours */
     pushw %bp
     movw %sp, %bp
     pushw %ax
@@ -32,24 +37,33 @@ guard_break:
     cmpw 10(%bp), %ax           /* the INT 21h caller's CS */
     popw %ax
     popw %bp
-    jne 1f
+    jne .Lbreak_chain
+
+    /* Ours: the vector back, then the end */
     callw restore_guarded
     movb %cs:guard_status, %al
     movb $0x4C, %ah
     int $0x21
-1:  ljmp *%cs:guard_old23
+
+    /* A child's: the handler installed before */
+.Lbreak_chain:
+    ljmp *%cs:guard_old23
     .size guard_break, . - guard_break
 
 /*
- * INT 24h: answered "fail" (AL = 3), so the DOS call returns an error and the program goes on
- * to restore the vector itself.  When DOS does not allow that answer (AH bit 3 clear, as
- * before DOS 3.1), the vector is given back and the answer is "abort" (AL = 2).
- * Stack at entry: IP, CS, FLAGS of the INT 24h; the caller's AX, BX, CX, DX, SI, DI, BP, DS,
- * ES; IP, CS, FLAGS of the INT 21h call.
+ * guard_criterr: INT 24h, answered "fail" (AL = 3), so the DOS call returns an error and the
+ * program goes on to restore the vector itself.  When DOS does not allow that answer (AH bit 3
+ * clear, as before DOS 3.1), the vector is given back and the answer is "abort" (AL = 2).
+ * In:       AH as DOS sets it (bit 3: "fail" allowed); the stack as DOS raises it: IP, CS,
+ *           FLAGS of the INT 24h; the caller's AX, BX, CX, DX, SI, DI, BP, DS, ES; IP, CS,
+ *           FLAGS of the INT 21h call
+ * Out:      AL = the answer for the program's own call; for a child's, the previous handler's
+ * Clobbers: AL (the answer) only
  */
     .globl guard_criterr
     .type guard_criterr, @function
 guard_criterr:
+    /* Whose call: the INT 21h caller's CS against ours */
     pushw %bp
     movw %sp, %bp
     pushw %ax
@@ -57,18 +71,31 @@ guard_criterr:
     cmpw 28(%bp), %ax           /* the INT 21h caller's CS */
     popw %ax
     popw %bp
-    jne 2f
+    jne .Lcriterr_chain
+
+    /* Ours: "fail" where DOS allows it */
     testb $0x08, %ah
-    jz 1f
+    jz .Lcriterr_abort
     movb $3, %al
     iret
-1:  callw restore_guarded
+
+    /* Else the vector back, and "abort" */
+.Lcriterr_abort:
+    callw restore_guarded
     movb $2, %al
     iret
-2:  ljmp *%cs:guard_old24
+
+    /* A child's: the handler installed before */
+.Lcriterr_chain:
+    ljmp *%cs:guard_old24
     .size guard_criterr, . - guard_criterr
 
-/* Writes `guard_previous` into vector `guard_intno`; keeps every register and the flags. */
+/*
+ * restore_guarded: writes `guard_previous` into vector `guard_intno`, with interrupts off
+ * In:       guard_intno, guard_previous
+ * Out:      the vector table's entry
+ * Clobbers: nothing (every register and the flags kept)
+ */
     .type restore_guarded, @function
 restore_guarded:
     pushfw

@@ -9,9 +9,17 @@
  */
     .code16
     .text
+
+/*
+ * dos_exec (C: int32_t dos_exec(const char *path, void *block))
+ * In:       path (the program) and block (the EXEC parameter block) on the stack, 32 bits each
+ * Out:      EAX = 0 when the child ran, else DOS's error code
+ * Clobbers: ECX, EDX, the flags (EBX, ESI, EDI, EBP, DS, ES kept; DF clear)
+ */
     .globl dos_exec
     .type dos_exec, @function
 dos_exec:
+    /* Save what the C caller keeps */
     pushl %ebp
     pushl %ebx
     pushl %esi
@@ -21,6 +29,8 @@ dos_exec:
     /* es 0, ds 2, edi 4, esi 8, ebx 12, ebp 16, return 20, path 24, block 28 */
     movl 24(%esp), %edx
     movl 28(%esp), %ebx
+
+    /* The EXEC, its stack kept through CS */
     movw %ss, %cs:exec_ss
     movl %esp, %cs:exec_esp
     movw $0x4b00, %ax
@@ -30,11 +40,15 @@ dos_exec:
     popw %es
     popw %ds
     cld
-    jc 1f
+
+    /* The result: 0, or the error code DOS left in AX with CF set */
+    jc .Lexec_failed
     xorl %eax, %eax
-    jmp 2f
-1:  movzwl %ax, %eax
-2:  popl %edi
+    jmp .Lexec_return
+.Lexec_failed:
+    movzwl %ax, %eax
+.Lexec_return:
+    popl %edi
     popl %esi
     popl %ebx
     popl %ebp
@@ -44,6 +58,9 @@ dos_exec:
 /*
  * dos_run_resident(fn): calls fn on the resident stack, whose top is __stack_top, and never
  * returns.  The stack it was called on may lie in the transient part, which fn gives back.
+ * In:       fn on the stack (32 bits)
+ * Out:      none: it never returns (fn ends the program)
+ * Clobbers: everything fn does, ESP
  */
     .globl dos_run_resident
     .type dos_run_resident, @function
@@ -51,8 +68,10 @@ dos_run_resident:
     movl 4(%esp), %eax
     movl $__stack_top, %esp
     calll *%eax
-1:  hlt
-    jmp 1b
+    /* fn does not come back; should it, the processor stops here */
+.Lhalt:
+    hlt
+    jmp .Lhalt
     .size dos_run_resident, . - dos_run_resident
 
     .bss
