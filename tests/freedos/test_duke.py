@@ -2,21 +2,34 @@
 (V86 mode, upper memory) and CuteMouse, the mouse played by PS2FEED: the game's own demo file
 must show each packet in its tic, and the vector table and memory be the same after the game.
 
-The game's group file, its CFG keys, its demo decoder and the virtual display that presses its
-keys are the real-game tests' (tests/realgame/realgame.py); the boot is freedos.py's, on a
+The same packets go through QUILLRUN to GAME.COM first, in the same boot and folder: the
+records must be what the real-game tests' model of the game makes of GAME.COM's polls.
+
+The game's group file, its CFG keys, its demo decoder, that model and the virtual display that
+presses its keys are the real-game tests' (tests/realgame); the boot is freedos.py's, on a
 2.88 MB floppy (the game's files alone take 1.5 MB).
 """
 
+import importlib.util
 import os
 import re
 import sys
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path[1:1] = [HERE, os.path.join(HERE, "..", "realgame")]
+REALGAME = os.path.join(HERE, "..", "realgame")
+sys.path[1:1] = [HERE, REALGAME]
 import freedos  # noqa: E402
+import launchrun  # noqa: E402
 import realgame  # noqa: E402
 import test_freedos  # noqa: E402
+
+# The real-game tests' Duke Nukem 3D cases, for their model of the game (model_record) and the
+# level's length: a module of the same file name as this one, so loaded by its path.
+_spec = importlib.util.spec_from_file_location("realgame_duke",
+                                               os.path.join(REALGAME, "test_duke.py"))
+duke_model = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(duke_model)
 
 GAME = realgame.DUKE
 FOLDER = "DUKE"
@@ -27,7 +40,7 @@ TIME_LIMIT = 150
 # turned); Fire is bit 2 of bits.
 PACKETS = [(0, 0, -3), (0, 0, 3), (1, 2, 0), (1, 2, 0), (1, -3, 0), (0, 0, 0)]
 EXPECTED = [(0, 384, 0), (0, -384, 0), (8, 0, 4), (8, 0, 4), (-12, 0, 4), (0, 0, 0)]
-FIRE = 0x4
+FIRE = duke_model.FIRE
 
 
 def run():
@@ -35,7 +48,7 @@ def run():
     boot = freedos.Boot("duke", time_limit=TIME_LIMIT, floppy_kb=2880)
     for name in ("MEM.EXE", "CTMOUSE.EXE", "HIMEMX.EXE", "JEMM386.EXE"):
         boot.put_freedos(name)
-    for name in ("QUILLRUN.COM", "PS2FEED.COM", "IVTDUMP.COM", "MCBWALK.COM"):
+    for name in ("QUILLRUN.COM", "GAME.COM", "PS2FEED.COM", "IVTDUMP.COM", "MCBWALK.COM"):
         boot.put_file(name, freedos.dos_bin(name))
     for name in GAME.files:
         boot.put_file(FOLDER + "\\" + name, realgame.realworld(GAME.folder, name))
@@ -45,9 +58,14 @@ def run():
         boot.put_bytes(FOLDER + "\\" + GAME.cfg, realgame.cfg_with(f.read(), GAME.base_cfg))
     boot.config_sys = ["DOS=HIGH,UMB", test_freedos.HIMEM, test_freedos.JEMM_UPPER]
     boot.run_program("LH CTMOUSE /3", stdout="MOUSE.TXT")
-    boot.run_program("PS2FEED " + " ".join("%d,%d,%d" % p for p in PACKETS),
-                     stdout="FEED.TXT", exit_code="FEED.RC")
+    feed = "A:\\PS2FEED " + " ".join("%d,%d,%d" % p for p in PACKETS)
     boot.command("CD \\" + FOLDER)
+    # GAME.COM plays the game with the same CFG first; a second PS2FEED for the real game goes
+    # in front of the first, whose packets are spent.
+    boot.run_program(feed, stdout="A:\\FEED0.TXT", exit_code="A:\\FEED0.RC")
+    boot.run_program("A:\\QUILLRUN -launch A:\\GAME.COM -polls %d" % (len(PACKETS) + 1),
+                     stdout="A:\\MODEL.TXT")
+    boot.run_program(feed, stdout="A:\\FEED.TXT", exit_code="A:\\FEED.RC")
     for stage in ("1", "2"):
         if stage == "2":
             boot.run_program("A:\\QUILLRUN -launch %s %s" % (GAME.exe, GAME.arguments),
@@ -75,15 +93,21 @@ class DukeOnFreeDos(unittest.TestCase):
                                             test_freedos.mem_figures(boot.text("MEM2.TXT"))))
         print("%d records; the first: %s" % (len(records), records[:len(PACKETS) + 1]))
         self.assertRegex(boot.text("MEM1.TXT"), re.compile(test_freedos.EMS, re.M))
-        self.assertEqual(boot.exit_code("FEED.RC"), 0, boot.text("FEED.TXT"))
+        for feed in ("FEED0", "FEED"):
+            self.assertEqual(boot.exit_code(feed + ".RC"), 0, boot.text(feed + ".TXT"))
         self.assertIn(test_freedos.launchrun.MOUSE_READY, text)
-        self.assertIn("External controller found on vector 60\n", text)
+        self.assertIn(duke_model.EXTERNAL + "\n", text)
         self.assertIn("\nReturned from DUKE3D.EXE\n", text)
         self.assertEqual(boot.exit_code("QR.RC"), 0)
         seen = [(r.avel, r.fvel, r.bits & FIRE) for r in records]
         self.assertEqual(seen[:len(EXPECTED)], EXPECTED)
         self.assertEqual(set(seen[len(EXPECTED):]), {(0, 0, 0)})
-        self.assertGreater(len(records), len(EXPECTED))
+        self.assertEqual(len(records), duke_model.LEVEL_TICS)
+        model = launchrun.GameReport(boot.text("MODEL.TXT"))
+        self.assertEqual(model.failures, [], model.text)
+        self.assertEqual(len(model.polls), len(PACKETS) + 1, model.text)
+        expected = [duke_model.model_record(axes, buttons) for axes, buttons in model.polls]
+        self.assertEqual([tuple(r) for r in records[:len(expected)]], expected)
         with self.subTest("the vector table and the memory chain are given back"):
             self.assertEqual(boot.read("IVT2.BIN"), boot.read("IVT1.BIN"))
             self.assertEqual(boot.text("MCB2.TXT"), boot.text("MCB1.TXT"))
