@@ -9,9 +9,15 @@
  *                                                 in paragraphs
  * All numbers are hexadecimal segments or decimal counts as labelled; a block's data starts one
  * paragraph after its MCB.  Owner 0 is a free block, 8 belongs to DOS itself.
+ *
+ * MCBWALK -umb walks with the upper memory blocks linked in (and the link put back), and first
+ * prints the allocation strategy and the UMB link as found:
+ *   strategy HEX link N
+ * MCBWALK -set HEX N sets the strategy and the link (as a shell's LH does) and prints nothing.
  */
 #include <dos.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 /* A chain longer than this is damaged or looped. */
@@ -63,8 +69,31 @@ static void block_name(uint16_t mcb, char name[9])
     name[n] = 0;
 }
 
-int main(void)
+/* INT 21h 58xxh: AX = ax, BX = bx; AX as DOS answers, or -1 when DOS refused. */
+static int memory_call(uint16_t ax, uint16_t bx)
 {
+    union REGS r;
+    memset(&r, 0, sizeof r);
+    r.x.ax = ax;
+    r.x.bx = bx;
+    int86(0x21, &r, &r);
+    return r.x.cflag ? -1 : r.x.ax;
+}
+
+int main(int argc, char **argv)
+{
+    if (argc == 4 && strcmp(argv[1], "-set") == 0) {
+        memory_call(0x5803, (uint16_t)strtol(argv[3], 0, 16));
+        memory_call(0x5801, (uint16_t)strtol(argv[2], 0, 16));
+        return 0;
+    }
+    int umb = argc == 2 && strcmp(argv[1], "-umb") == 0;
+    int link = -1;
+    if (umb) {
+        printf("strategy %02X link %d\n", memory_call(0x5800, 0) & 0xFF,
+               link = memory_call(0x5802, 0) & 0xFF);
+        memory_call(0x5803, 1);
+    }
     uint16_t psp = dos_dataseg();
     uint16_t parent = peek(psp, 0x16);
     printf("psp %04X parent %04X parent_env %04X env %04X\n", psp, parent, peek(parent, 0x2C),
@@ -81,6 +110,8 @@ int main(void)
             break;
         mcb = (uint16_t)(mcb + size + 1);
     }
+    if (umb)
+        memory_call(0x5803, (uint16_t)link);
     printf("largest %u\n", largest_free());
     return 0;
 }

@@ -27,6 +27,7 @@ import subprocess
 import sys
 
 TARGET_LOST_BYTES = 5120
+TARGET_LOST_BYTES_UPPER = 512
 TARGET_INSTRUCTIONS = 60
 TARGET_WHEEL_INSTRUCTIONS = 75
 TARGET_PRIVATE_STACK = 64
@@ -109,21 +110,26 @@ LAUNCHERS = ("QUILLRUN", "FLOOR")
 LAUNCH_PREFIX = {"QUILLRUN": "QUILLRUN -launch ", "FLOOR": "FLOOR "}
 
 
-def run_dosbox(build_dir, source_dir):
+def run_dosbox(build_dir, source_dir, umb=None):
     """One DOSBox session: the game and the walker, each started directly and through each
-    launcher.  Returns {name: output}: "direct" and "walk direct", and for each launcher L
-    "L" and "walk L"."""
+    launcher; umb False turns DOSBox's upper memory off.  Returns {name: output}: "direct"
+    and "walk direct", and for each launcher L "L" and "walk L"."""
     sys.path.insert(0, os.path.join(source_dir, "tests", "dosbox"))
     os.environ["DOS_BIN_DIR"] = os.path.join(build_dir, "dos")
     import harness
 
     run = harness.DosRun("bench")
+    if umb is not None:
+        run.set_config("dos", "umb", "true" if umb else "false")
     for name in ("GAME.COM", "MCBWALK.COM") + tuple(l + ".COM" for l in LAUNCHERS):
         run.put_file(name, harness.dos_bin(name))
-    files = {"direct": ("GAME -mem", "DIRECT.TXT"), "walk direct": ("MCBWALK", "WALKD.TXT")}
+    # The walker links upper memory in for its walk: a launcher's block there shows.
+    files = {"direct": ("GAME -mem", "DIRECT.TXT"),
+             "walk direct": ("MCBWALK -umb", "WALKD.TXT")}
     for i, launcher in enumerate(LAUNCHERS):
         files[launcher] = (LAUNCH_PREFIX[launcher] + "GAME.COM -mem", "VIA%d.TXT" % i)
-        files["walk " + launcher] = (LAUNCH_PREFIX[launcher] + "MCBWALK.COM", "WALK%d.TXT" % i)
+        files["walk " + launcher] = (LAUNCH_PREFIX[launcher] + "MCBWALK.COM -umb",
+                                     "WALK%d.TXT" % i)
     for command, output in files.values():
         run.run_program(command, stdout=output)
     run.run()
@@ -145,10 +151,10 @@ def launcher_blocks(walk_text):
                                 if b[0] not in (launcher - 1, env))}
 
 
-def memory_figures(build_dir, source_dir):
+def memory_figures(build_dir, source_dir, umb=None):
     """{launcher: {figure: bytes}} for each launcher, plus "direct": the free block a game
     started directly sees, and QUILLRUN's layout from its ELF."""
-    out = run_dosbox(build_dir, source_dir)
+    out = run_dosbox(build_dir, source_dir, umb)
     figures = {"direct": largest_seen(out["direct"])}
     walk_direct = parse_walk(out["walk direct"])[2]
     for launcher in LAUNCHERS:
@@ -217,7 +223,23 @@ def ratio(value, floor):
     return "%.2fx" % (value / floor) if floor else "-"
 
 
-def print_table(build_dir, mem, cost):
+def print_lost(title, mem, target):
+    q, f = mem["QUILLRUN"], mem["FLOOR"]
+    print("%-53sQuillrun    floor   ratio" % title)
+    for label, key, note in [
+            ("largest free block, GAME.COM started directly", None, ""),
+            ("largest free block, GAME.COM through it", "via", ""),
+            ("lost by the game", "lost", "target <= %d: %s" % (target, verdict(q["lost"], target))),
+            ("  its environment block, MCB included", "env_block", ""),
+            ("  its program block, MCB included", "program_block", "")]:
+        if key is None:
+            print(("  %-52s %8s" % (label, mem["direct"])))
+        else:
+            print(("  %-44s %8s %8s %7s  %s" % (label, q[key], f[key], ratio(q[key], f[key]),
+                                                note)).rstrip())
+
+
+def print_table(build_dir, mem, cost, low):
     rows = []
 
     def row(label, value, note=""):
@@ -234,8 +256,16 @@ def print_table(build_dir, mem, cost):
     q, f = mem["QUILLRUN"], mem["FLOOR"]
     print("Quillrun: what a player pays (build %s)" % build_dir)
     print()
-    print("Conventional memory, DOSBox 0.74, one run            Quillrun    floor   ratio")
-    row("largest free block, GAME.COM started directly", mem["direct"])
+    print_lost("Conventional memory, DOSBox 0.74 (its upper memory)", mem,
+               TARGET_LOST_BYTES_UPPER)
+    # The block that the resident part moves into: all of it but the PSP, and its MCB.
+    print(("  %-52s %8s  %s" % ("upper memory it keeps, MCB included (QUILLRUN.elf)",
+                                low["QUILLRUN"]["image"] - PSP_BYTES + PARAGRAPH,
+                                "floor: none")).rstrip())
+    print()
+    q, f = low["QUILLRUN"], low["FLOOR"]
+    print("Conventional memory, DOSBox 0.74, umb=false          Quillrun    floor   ratio")
+    row("largest free block, GAME.COM started directly", low["direct"])
     compared("largest free block, GAME.COM through it", q["via"], f["via"])
     compared("lost by the game", q["lost"], f["lost"],
              "target <= %d: %s" % (TARGET_LOST_BYTES, verdict(q["lost"], TARGET_LOST_BYTES)))
@@ -246,7 +276,7 @@ def print_table(build_dir, mem, cost):
     compared("  (the same ways by MCBWALK.COM: lost)", q["walk_lost"], f["walk_lost"])
     flush()
     print()
-    print("Quillrun's program block while the game runs (QUILLRUN.elf)  bytes")
+    print("Its program block while the game runs, umb=false (QUILLRUN.elf)  bytes")
     padding = q["program_block"] - PARAGRAPH - PSP_BYTES - q["code"] - q["rodata"] - \
         q["data"] - q["bss"] - q["heap"] - q["stack"]
     row("MCB", PARAGRAPH)
@@ -305,7 +335,8 @@ def main():
     build_dir = os.path.abspath(args.build_dir)
     cost = run_handler_cost(build_dir)
     mem = memory_figures(build_dir, source_dir)
-    print_table(build_dir, mem, cost)
+    low = memory_figures(build_dir, source_dir, umb=False)
+    print_table(build_dir, mem, cost, low)
     print_dosbox_x(dosbox_x_figures(build_dir, source_dir))
 
 

@@ -19,6 +19,10 @@ extern "C" void dos_int21_ds_dx(uint16_t ax, farptr_t p);
 /* Ends the program: INT 21h 4Ch with the low 8 bits of status as the exit code. */
 extern "C" void dos_terminate(int status) __attribute__((noreturn));
 
+/* Records, once, the allocation strategy and the UMB link as the program finds them, and its
+ * PSP: a child is loaded low, and both are put back after it (resident/upper.h). */
+void dos_memory_record(void);
+
 /* Records a DOS error code in `_doserrno` and its C meaning in `errno`. */
 extern "C" void dos_set_error(int code);
 

@@ -119,6 +119,7 @@ static int prepare(const char *path, char *const argv[])
 {
     char *tail = psp_byte(PSP_TAIL);
     plan.ready = 0;
+    dos_memory_record();
     if (path == 0 || path[0] == 0) {
         dos_set_error(2);
         return -1;

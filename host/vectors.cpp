@@ -11,6 +11,7 @@
 using namespace sim;
 
 int dossim_setvect_calls;
+int dossim_upper_reserves;
 std::vector<dossim_call> dossim_calls;
 int dossim_empty_calls;
 
@@ -38,6 +39,7 @@ void sim::reset_vectors(void)
 {
     memset(memory, 0, sizeof memory);
     dossim_setvect_calls = 0;
+    dossim_upper_reserves = 0;
     dossim_calls.clear();
     dossim_empty_calls = 0;
     memset(isr_routines, 0, sizeof isr_routines);
@@ -120,6 +122,25 @@ void setvect(int intno, farptr_t vector)
 uint16_t dos_dataseg(void)
 {
     return DOSSIM_DATASEG;
+}
+
+// The simulated DOS has no upper memory: the call is logged, and the program stays in its one
+// segment.
+int dos_upper_reserve(void)
+{
+    int21("upper_reserve", false);
+    dossim_upper_reserves++;
+    return 0;
+}
+
+uint16_t dos_resident_seg(void)
+{
+    return DOSSIM_DATASEG;
+}
+
+uint32_t resident_linear_address(const void *p)
+{
+    return linear_address(p);
 }
 
 uint32_t linear_address(const void *p)

@@ -131,13 +131,17 @@ void SetupCONTROL(void)
         printf("ERROR: could not malloc stack\n");
         return;
     }
-    control_stacksegment = dos_dataseg();
     control_stackpointer = (uint32_t)(uintptr_t)(control_stack + CONTROL_STACK_TOP);
 
     oldcontrolvector = getvect(control.intnum);
     /* A Ctrl-C or a critical error from here to ShutdownCONTROL must not end the launcher
      * with the vector still pointing at a handler whose memory DOS is about to free. */
     guard_vector(control.intnum, oldcontrolvector, LAUNCH_FAILURE);
+    /* Under the guard, so that a break frees the upper memory block as well: with one, the
+     * handler, its stack and the block go there before the game is loaded. */
+    if (CheckParm("noumb") == 0)
+        dos_upper_reserve();
+    control_stacksegment = dos_resident_seg();
     setvect(control.intnum, isr_farptr(CONTROL_ISR));
     control_started = 1;
 }

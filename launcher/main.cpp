@@ -38,6 +38,8 @@ int main(int argc, char **argv)
                "  -wheel   functions of wheel up and down from [KeyDefinitions], as UP,DOWN\n"
                "           (by default Previous_Weapon,Next_Weapon; where the driver has one)\n"
                "  -nowheel leaves the mouse wheel alone\n"
+               "  -noumb   keeps Quillrun in conventional memory while the game runs (by\n"
+               "           default it moves to upper memory where DOS has a free block)\n"
                "  -?       this text (also /? or -help)\n"
                "CTLTEST -check checks the game's mouse setup; QUILLRUN.TXT tells all.\n",
                usage_line);

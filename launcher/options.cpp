@@ -48,7 +48,7 @@ int16_t CheckParm(const char *check)
  * option, or the value of the vector or the wheel option. */
 static int32_t known_option(int16_t i)
 {
-    static const char *const names[] = {"vector", "wheel", "nowheel", "?", "help"};
+    static const char *const names[] = {"vector", "wheel", "nowheel", "noumb", "?", "help"};
     int16_t vector = CheckParm("vector");
     int16_t wheel = CheckParm("wheel");
     if ((vector != 0 && i == vector + 1) || (wheel != 0 && i == wheel + 1))

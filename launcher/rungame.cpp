@@ -70,7 +70,7 @@ static int32_t build_newargs(char **newargs, char *comspec, const char *launchna
         printf("ERROR: could not run %s: more than %d arguments for the game\n", launchname, room);
         return 0;
     }
-    snprintf(adrstring, CONTROL_ADRSIZE, "%lu", (unsigned long)linear_address(&control));
+    snprintf(adrstring, CONTROL_ADRSIZE, "%lu", (unsigned long)resident_linear_address(&control));
     int16_t n = 0;
     if (comspec[0] != '\0') {
         newargs[n++] = comspec;

@@ -53,6 +53,20 @@ uint32_t linear_address(const void *p);
 /* Far address of an interrupt routine in the program's code segment. */
 farptr_t isr_farptr(void (*isr)(void));
 
+/* Upper memory for what stays while the program's last child runs (spawnvp_last).  With an
+ * upper memory block free and large enough (DOS 5 and later, UMBs as HIMEM and EMM386 or
+ * DOSBox give them), the block is taken now, with the allocation strategy and the UMB link
+ * put back at once; just before the child is loaded the resident part moves into it, with
+ * its offsets and the vectors that lead into it, and only the PSP stays in conventional
+ * memory.  The block is freed when the program ends, on a break too.  1 when the move will
+ * happen; 0 when there is no such block, or the program was loaded high already. */
+int dos_upper_reserve(void);
+/* The segment the resident part runs in while the last child runs: the upper memory block's
+ * (16 paragraphs below it, for the same offsets) after dos_upper_reserve, else ours. */
+uint16_t dos_resident_seg(void);
+/* Linear address that a resident object has while the last child runs. */
+uint32_t resident_linear_address(const void *p);
+
 /* Ctrl-C, Ctrl-Break and critical errors while vector `intno` holds a routine of the program's.
  * DOS puts INT 22h to 24h back from the PSP when a program ends, but no other vector, so a
  * break or an "Abort" would leave `intno` pointing into freed memory.  From guard_vector to

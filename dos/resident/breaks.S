@@ -41,9 +41,15 @@ guard_break:
 
     /* Ours: the vector back, then the end */
     callw restore_guarded
-    movb %cs:guard_status, %al
-    movb $0x4C, %ah
-    int $0x21
+    /* The program's end, as compiled code expects to be entered: through dos_terminate, which
+     * frees what DOS would leave split. */
+    movw %cs, %ax
+    movw %ax, %ds
+    movw %ax, %es
+    cld
+    movzbl %cs:guard_status, %eax
+    pushl %eax
+    calll dos_terminate
 
     /* A child's: the handler installed before */
 .Lbreak_chain:

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include "../rt.h"
 #include "spawn.h"
+#include "upper.h"
 
 extern "C" {
 
@@ -23,14 +24,24 @@ extern char __resident_paragraphs[];
 
 /* Gives the program's transient part back to DOS, for the child; from here on only resident
  * code may run.  Shrinking a block to its own size changes nothing, so a program without a
- * transient part loses nothing.  Out of line under a plain name: the check of the resident
- * part finds the point after which the transient part is gone by its calls. */
+ * transient part loses nothing; one whose resident part has moved to upper memory keeps only
+ * its PSP low.  Out of line under a plain name: the check of the resident part finds the
+ * point after which the transient part is gone by its calls. */
 __attribute__((noinline)) void dos_release_transient(void)
 {
     uint16_t ax = 0x4A00;
-    asm volatile("int $0x21"
+    uint16_t keep = (uint16_t)(uintptr_t)__resident_paragraphs;
+    uint16_t block = upper_psp;
+    if (upper_home != 0)
+        keep = 0x10;
+    else
+        asm("movw %%ds, %0" : "=r"(block));
+    asm volatile("pushw %%es\n\t"
+                 "movw %w2, %%es\n\t"
+                 "int $0x21\n\t"
+                 "popw %%es"
                  : "+a"(ax)
-                 : "b"((uint16_t)(uintptr_t)__resident_paragraphs)
+                 : "b"(keep), "r"(block)
                  : "memory", "cc");
 }
 
@@ -52,7 +63,10 @@ static int exec_errno(int code)
 int spawn_run_plan(void)
 {
     dos_release_transient();
+    dos_memory_for_child();
     int code = dos_exec(plan.path, &plan.block);
+    /* The child may have changed them too: what follows finds them as the program did. */
+    dos_memory_as_found();
     if (code != 0) {
         _doserrno = code;
         errno = exec_errno(code);

@@ -53,6 +53,8 @@ void dossim_iret_vector(uint8_t n);
 std::vector<uint8_t> dossim_ivt_snapshot(void);
 /* Number of setvect calls since the reset. */
 extern int dossim_setvect_calls;
+/* Number of dos_upper_reserve calls since the reset (the simulated DOS has no upper memory). */
+extern int dossim_upper_reserves;
 /* The object whose linear_address() was `linear`, or null. */
 void *dossim_from_linear(uint32_t linear);
 

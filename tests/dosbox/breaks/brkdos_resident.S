@@ -13,7 +13,8 @@
  * the program (4C00h); 0 (ignore) and 1 (retry) let the call go on, which then succeeds.
  *
  * Which call: the `brk_countdown`-th call of function `brk_func` counted among the calls of
- * the programs loaded after BRKDOS (code above its own segment and below A000h):
+ * the programs loaded after BRKDOS (code above its own segment, in conventional or upper
+ * memory, and below the BIOS at F000h):
  *   mode 0: every such program's calls;
  *   mode 1: the calls of the program that makes the first EXEC (4Bh), counted from that EXEC;
  *   mode 2: the calls of every other program after that EXEC (its child's).
@@ -64,14 +65,15 @@ brk_hook21:
     movw %sp, %bp
     pushw %bx
     movw 4(%bp), %bx            /* the caller's CS */
-    /* Only programs loaded after us count: the shell (below us) and the BIOS's callbacks
-     * (above A000h), through which DOSBox's shell makes its own EXEC calls, do not. */
+    /* Only programs loaded after us count, in upper memory too: the shell (below us) and the
+     * BIOS's callbacks (F000h), through which DOSBox's shell makes its own EXEC calls, do
+     * not. */
     pushw %ax
     movw %cs, %ax
     cmpw %ax, %bx
     popw %ax
     jbe .Lpass
-    cmpw $0xA000, %bx
+    cmpw $0xF000, %bx
     jae .Lpass
     cmpb $0, %cs:brk_mode
     je .Lfunction

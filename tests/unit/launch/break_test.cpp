@@ -201,14 +201,14 @@ TEST_F(Breaks, WithoutTheGuardABreakLeavesTheVectorPointingAtTheLauncher)
         dossim_printf("a line of the launcher's\n");
         return 0;
     };
-    // Calls 1 to 6 set up (getvect 60, 23, 24; setvect 23, 24, 60), 7 and 8 take the guard
-    // away: the line is call 9.
-    dossim_break_at(9);
+    // Calls 1 to 7 set up (getvect 60, 23, 24; setvect 23, 24; the upper memory reserve;
+    // setvect 60), 8 and 9 take the guard away: the line is call 10.
+    dossim_break_at(10);
     testing::internal::CaptureStdout();
     int status = dossim_run_program(program, 0, nullptr);
     testing::internal::GetCapturedStdout();
 
-    ASSERT_EQ(dossim_int21_log.size(), 9u);
+    ASSERT_EQ(dossim_int21_log.size(), 10u);
     EXPECT_EQ(dossim_int21_log.back().what, "write");
     EXPECT_EQ(status, 0) << "ended by the shell's handler";
     EXPECT_EQ(dossim_ivt((uint8_t)control.intnum), isr_farptr(CONTROL_ISR));

@@ -1,0 +1,99 @@
+/*
+ * After the child, in the program's upper memory move (upper.h): the allocation strategy and
+ * the UMB link put back, the upper memory block freed.  In assembly, for its size: this is
+ * resident in conventional memory too when no upper memory block is free.
+ */
+#include "upper.h"
+
+    .code16
+    .text
+
+/* dos_memory_for_child: the strategy as found, but low memory first.  Keeps every register
+ * a C caller keeps. */
+    .globl dos_memory_for_child
+    .type dos_memory_for_child, @function
+dos_memory_for_child:
+    testb $FOUND_STRATEGY, %cs:found_recorded
+    jz 1f
+    pushl %ebx
+    movzbw %cs:found_strategy, %bx
+    andb $~STRATEGY_UPPER, %bl
+    movw $0x5801, %ax
+    int $0x21
+    popl %ebx
+1:  retl
+    .size dos_memory_for_child, . - dos_memory_for_child
+
+/* dos_memory_as_found: the strategy, then the link, as found (what DOS told of them). */
+    .globl dos_memory_as_found
+    .type dos_memory_as_found, @function
+dos_memory_as_found:
+    pushl %ebx
+    testb $FOUND_STRATEGY, %cs:found_recorded
+    jz 1f
+    movzbw %cs:found_strategy, %bx
+    movw $0x5801, %ax
+    int $0x21
+1:  testb $FOUND_LINK, %cs:found_recorded
+    jz 2f
+    movzbw %cs:found_link, %bx
+    movw $0x5803, %ax
+    int $0x21
+2:  popl %ebx
+    retl
+    .size dos_memory_as_found, . - dos_memory_as_found
+
+/* dos_upper_free: the block (upper_block) taken back whole, with the free block that follows
+ * it joined in first, as DOS split them; then freed.  Nothing without one. */
+    .globl dos_upper_free
+    .type dos_upper_free, @function
+dos_upper_free:
+    pushl %ebx
+    pushw %es
+    xorw %ax, %ax
+    xchgw %ax, %cs:upper_block
+    testw %ax, %ax
+    jz 2f
+    decw %ax
+    movw %ax, %es               /* ES: its MCB */
+    movw %es:3, %bx             /* BX: its paragraphs */
+    incw %ax
+    cmpb $'M', %es:0
+    jne 1f                      /* the last block: none follows */
+    pushw %ax
+    addw %bx, %ax
+    movw %ax, %es               /* ES: the next MCB */
+    popw %ax
+    cmpw $0, %es:1
+    jne 1f                      /* owned */
+    addw %es:3, %bx
+    incw %bx
+    movw %ax, %es
+    pushw %ax
+    movb $0x4A, %ah
+    int $0x21
+    popw %ax
+1:  movw %ax, %es
+    movb $0x49, %ah
+    int $0x21
+2:  popw %es
+    popl %ebx
+    retl
+    .size dos_upper_free, . - dos_upper_free
+
+    .bss
+    .globl upper_psp, upper_block, upper_home, found_strategy, found_link, found_recorded
+upper_psp:
+    .word 0
+upper_block:
+    .word 0
+upper_home:
+    .word 0
+found_strategy:
+    .byte 0
+found_link:
+    .byte 0
+found_recorded:
+    .byte 0
+
+    .section .note.GNU-stack, "", @progbits
