@@ -11,6 +11,24 @@
 
 static uint8_t heap_ready;
 
+/* The block that follows b; equal to __heap_end past the last one. */
+static struct heap_block *heap_next_block(struct heap_block *b)
+{
+    return (struct heap_block *)((char *)b + b->size);
+}
+
+/* Joins the free blocks that directly follow the free block b into it: free leaves that to
+ * the next allocation that passes b. */
+static void heap_absorb_free_successors(struct heap_block *b)
+{
+    for (;;) {
+        struct heap_block *n = heap_next_block(b);
+        if ((char *)n >= __heap_end || n->used)
+            return;
+        b->size = (uint16_t)(b->size + n->size);
+    }
+}
+
 /* Makes the whole heap one free block, once. */
 static void heap_init(void)
 {

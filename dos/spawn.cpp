@@ -120,6 +120,8 @@ static int prepare(const char *path, char *const argv[])
     char *tail = psp_byte(PSP_TAIL);
     plan.ready = 0;
     dos_memory_record();
+    /* The name as typed, until a file is found for it. */
+    strncpy(plan.path, path != 0 ? path : "", PATH_MAX - 1);
     if (path == 0 || path[0] == 0) {
         dos_set_error(2);
         return -1;
@@ -129,6 +131,7 @@ static int prepare(const char *path, char *const argv[])
         return -1;
     }
     if (find_program(path) != 0) {
+        strncpy(plan.path, path, PATH_MAX - 1);
         dos_set_error(2);
         return -1;
     }

@@ -22,6 +22,7 @@ void (*dossim_game)(int argc, char **argv);
 // The programs running, and how a program's end unwinds to them.
 int sim::in_child;
 static int in_run;
+static std::string last_program; // what spawn_program names
 struct program_end {
     int status;
 };
@@ -32,6 +33,7 @@ void sim::reset_programs(void)
     dossim_spawn_exit = 0;
     dossim_spawn_errno = 0;
     dossim_game = nullptr;
+    last_program.clear();
     in_child = in_run = 0;
 }
 
@@ -50,6 +52,7 @@ static void restore_psp_vectors(const std::vector<uint8_t> &saved)
 int spawnvp(int mode, const char *path, char *const argv[])
 {
     dos_service();
+    last_program = path != nullptr ? path : "";
     fflush(stdout); // as DOS would show it: everything printed before the game starts
     if (mode != P_WAIT) {
         errno = EINVAL;
@@ -98,6 +101,11 @@ int spawnvp(int mode, const char *path, char *const argv[])
             return ended;
     }
     return dossim_spawn_exit;
+}
+
+const char *spawn_program(void)
+{
+    return last_program.c_str();
 }
 
 int spawnvp_last(const char *path, char *const argv[], int (*after)(int result))

@@ -130,13 +130,12 @@ void ShutdownCONTROL(void);
  * last act: the program ends with EndGAME's status instead of coming back here. */
 int32_t LaunchGAME(void);
 
-/* What follows the game names: the game as typed, and the program run for it (the command
- * interpreter for a batch file).  Resident on DOS. */
+/* What follows the game names: the game as typed.  Resident on DOS. */
 extern char gamename[CONTROL_NAMESIZE];
-extern char runname[CONTROL_PATHSIZE];
 
 /* What follows a game's run, given spawnvp's result (the exit code, or -1 with errno): the
- * return line, or why `runname` could not run; then ShutdownCONTROL and ShutdownDevice.
+ * return line, or why the program run for it (spawn_program: the command interpreter for a
+ * batch file) could not run; then ShutdownCONTROL and ShutdownDevice.
  * Returns the game's exit code, or LAUNCH_FAILURE when it did not run.  Resident on DOS: it
  * writes with write(), since the streams are released with the start-up code. */
 int EndGAME(int result);

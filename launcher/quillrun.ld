@@ -54,10 +54,9 @@ SECTIONS
 ASSERT(ADDR(.transient) == __stack_top && LOADADDR(.transient) == __transient_load,
        "the transient part is not where start-up moves it")
 
-/* Without upper memory the game loses QUILLRUN's program block (the resident part and its
- * 16-byte MCB) and its environment block (160 bytes with DOSBox's environment, MCB included):
- * at most 5440 bytes, of which the upper memory move's own code (the strategy put back, the
- * block freed) is about 300; with upper memory, the PSP and the environment only. */
-__resident_limit = 5440 - 16 - 160;
+/* Without upper memory the game may lose at most 5120 bytes to QUILLRUN: its program block
+ * (the resident part and its 16-byte MCB) and its environment block (160 bytes with DOSBox's
+ * environment, MCB included).  With upper memory it loses the PSP and the environment only. */
+__resident_limit = 5120 - 16 - 160;
 ASSERT(__resident_paragraphs * 16 <= __resident_limit,
-       "QUILLRUN's resident part is larger than the 5264 bytes it may keep while the game runs")
+       "QUILLRUN's resident part is larger than the 4944 bytes it may keep while the game runs")

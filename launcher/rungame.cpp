@@ -99,7 +99,6 @@ static int32_t run_game(const char *launchname, char *comspec, int16_t first)
     }
     /* What follows the game names them: kept where the start-up code's release leaves them. */
     strncpy(gamename, launchname, sizeof gamename - 1);
-    strncpy(runname, newargs[0], sizeof runname - 1);
     return spawnvp_last(newargs[0], newargs, EndGAME);
 }
 

@@ -16,6 +16,10 @@ int spawnvp(int mode, const char *path, char *const argv[]);
  * before the child is loaded, so after() and all it reaches must be resident, and no code that
  * called spawnvp_last runs again.  The host's build returns after's status instead. */
 int spawnvp_last(const char *path, char *const argv[], int (*after)(int result));
+/* The program that the last spawnvp or spawnvp_last ran or tried to run: the file found for
+ * it (along PATH when not where the name as typed leads), or the name as typed when none was
+ * found.  Resident: after() may name it. */
+const char *spawn_program(void);
 #ifdef __cplusplus
 }
 #endif

@@ -58,12 +58,9 @@ dos_exec:
 /*
  * dos_run_resident(fn): calls fn on the resident stack, whose top is __stack_top, and never
  * returns.  The stack it was called on may lie in the transient part, which fn gives back.
- *
- * With an upper memory block reserved (upper_home), the resident part moves there first: its
- * bytes from 100h to __stack_top, as they are now, go to upper_home:0100h, the same offsets;
- * every vector that leads into them (the handlers installed by then) is pointed at the copy;
- * and CS, DS, ES and SS become upper_home.  Interrupts stay off meanwhile: no vector may lead
- * into a half-made copy, nor an interrupt come on a stack that is changing segments.
+ * With an upper memory block reserved (upper_home), the resident part moves there first
+ * (dos_upper_move, which comes back to dos_resident_entry in the copy with DX = upper_home and
+ * interrupts off), and runs on as upper_home.
  *
  * In:       fn on the stack (32 bits)
  * Out:      none: it never returns (fn ends the program)
@@ -73,36 +70,17 @@ dos_exec:
     .type dos_run_resident, @function
 dos_run_resident:
     movl 4(%esp), %eax
-    movw %cs:upper_home, %dx
-    testw %dx, %dx
-    jz 3f
-    movw %cs, %bx
-    cli
-    movw %dx, %es
-    movw $0x100, %si
-    movw %si, %di
-    movw $__stack_top - 0x100, %cx
-    rep movsb
-    /* The vector table: segment ours (BX), offset in the copied bytes. */
-    xorw %si, %si
-    movw %si, %es
-1:  cmpw %bx, %es:2(%si)
-    jne 2f
-    cmpw $0x100, %es:(%si)
-    jb 2f
-    cmpw $__stack_top, %es:(%si)
-    jae 2f
-    movw %dx, %es:2(%si)
-2:  addw $4, %si
-    cmpw $0x400, %si
-    jb 1b
-    pushw %dx
-    pushw $4f
-    lretw
-4:  movw %dx, %ds
+    cmpw $0, %cs:upper_home
+    jne dos_upper_move
+    jmp .Lstack
+    /* Where dos_upper_move comes back, in the copy: DX = upper_home */
+    .globl dos_resident_entry
+dos_resident_entry:
+    movw %dx, %ds
     movw %dx, %es
     movw %dx, %ss
-3:  movl $__stack_top, %esp     /* in the shadow of the SS load */
+.Lstack:
+    movl $__stack_top, %esp     /* in the shadow of the SS load */
     sti
     calll *%eax
     /* fn does not come back; should it, the processor stops here */

@@ -12,12 +12,6 @@ struct heap_block {
     uint16_t size; /* bytes of the whole block, header included */
     uint16_t used;
 };
-
-/* The block that follows b; equal to __heap_end past the last one. */
-struct heap_block *heap_next_block(struct heap_block *b);
-
-/* Joins the free blocks that directly follow the free block b into it. */
-void heap_absorb_free_successors(struct heap_block *b);
 }
 
 #endif

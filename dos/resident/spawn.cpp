@@ -29,19 +29,15 @@ extern char __resident_paragraphs[];
  * point after which the transient part is gone by its calls. */
 __attribute__((noinline)) void dos_release_transient(void)
 {
+    /* The block is the PSP's, where DOS loaded the program (recorded as the plan was made). */
     uint16_t ax = 0x4A00;
-    uint16_t keep = (uint16_t)(uintptr_t)__resident_paragraphs;
-    uint16_t block = upper_psp;
-    if (upper_home != 0)
-        keep = 0x10;
-    else
-        asm("movw %%ds, %0" : "=r"(block));
     asm volatile("pushw %%es\n\t"
                  "movw %w2, %%es\n\t"
                  "int $0x21\n\t"
                  "popw %%es"
                  : "+a"(ax)
-                 : "b"(keep), "r"(block)
+                 : "b"(upper_home != 0 ? 0x10 : (uint16_t)(uintptr_t)__resident_paragraphs),
+                   "r"(upper_psp)
                  : "memory", "cc");
 }
 
@@ -58,6 +54,11 @@ static int exec_errno(int code)
     if (code == 10)
         return E2BIG;
     return code == 11 ? ENOEXEC : EINVAL;
+}
+
+const char *spawn_program(void)
+{
+    return plan.path;
 }
 
 int spawn_run_plan(void)

@@ -8,38 +8,36 @@
     .code16
     .text
 
-/* dos_memory_for_child: the strategy as found, but low memory first.  Keeps every register
- * a C caller keeps. */
+/* dos_memory_for_child: the strategy as found, but low memory first, and the link as found.
+ * dos_memory_as_found: both as found.  Only what DOS told of them; the registers a C caller
+ * keeps are kept. */
     .globl dos_memory_for_child
     .type dos_memory_for_child, @function
 dos_memory_for_child:
-    testb $FOUND_STRATEGY, %cs:found_recorded
-    jz 1f
-    pushl %ebx
-    movzbw %cs:found_strategy, %bx
-    andb $~STRATEGY_UPPER, %bl
-    movw $0x5801, %ax
-    int $0x21
-    popl %ebx
-1:  retl
+    movb $~STRATEGY_UPPER, %cl
+    jmp 1f
     .size dos_memory_for_child, . - dos_memory_for_child
 
-/* dos_memory_as_found: the strategy, then the link, as found (what DOS told of them). */
     .globl dos_memory_as_found
     .type dos_memory_as_found, @function
 dos_memory_as_found:
-    pushl %ebx
-    testb $FOUND_STRATEGY, %cs:found_recorded
-    jz 1f
-    movzbw %cs:found_strategy, %bx
+    movb $0xFF, %cl
+1:  pushl %ebx
     movw $0x5801, %ax
+    movzbw %cs:found_strategy, %bx
+    andb %cl, %bl
+    movb $FOUND_STRATEGY, %cl
+2:  testb %cl, %cs:found_recorded
+    jz 3f
+    pushw %ax
     int $0x21
-1:  testb $FOUND_LINK, %cs:found_recorded
-    jz 2f
-    movzbw %cs:found_link, %bx
-    movw $0x5803, %ax
-    int $0x21
-2:  popl %ebx
+    popw %ax
+3:  movzbw %cs:found_link, %bx
+    movb $0x03, %al
+    shlb $1, %cl
+    cmpb $FOUND_LINK, %cl
+    je 2b
+    popl %ebx
     retl
     .size dos_memory_as_found, . - dos_memory_as_found
 

@@ -4,6 +4,7 @@
  * and calls only resident code. */
 #include <errno.h>
 #include <io.h>
+#include <process.h>
 #include <string.h>
 
 #include "launcher/launch.h"
@@ -11,7 +12,6 @@
 extern "C" {
 
 char gamename[CONTROL_NAMESIZE];
-char runname[CONTROL_PATHSIZE];
 
 /* Writes text to standard output. */
 static void say(const char *text)
@@ -44,7 +44,7 @@ int EndGAME(int result)
 {
     if (result < 0) {
         say("ERROR: could not run ");
-        say(runname);
+        say(spawn_program());
         say(": ");
         say(spawn_reason(errno));
         say("\n");

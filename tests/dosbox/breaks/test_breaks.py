@@ -88,7 +88,8 @@ class Breaks(launchrun.SessionTest, unittest.TestCase):
 
     def test_a_failed_exec_is_reported(self):
         out = self.outcome("c_exec")
-        self.assertIn("ERROR: could not run GAME.COM: ", out.text)
+        # GAME.COM was found along PATH: the line names the file DOS refused.
+        self.assertIn("ERROR: could not run C:\\BIN\\GAME.COM: ", out.text)
 
 
 if __name__ == "__main__":
