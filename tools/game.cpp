@@ -9,7 +9,7 @@
  *              the fresh axes and buttons after each
  *   -cmds      before the polls, raise it once with each of the commands 0, 2, 0101h and FFFFh
  *              and check that the block stays exactly as it was
- *   -mem       print the largest free block of conventional memory
+ *   -mem       print the largest free block of conventional memory and the program's segment
  *   -wheelapi  print what the mouse driver answers to the wheel extension's question (INT 33h
  *              AX=11h: AX=574Dh and CX bit 0 for a wheel), as the launcher asked it before
  *   -reset     reset the mouse driver (INT 33h AX=0) before the first poll, as DOS/4GW does
@@ -303,9 +303,11 @@ static void run_polls(uint8_t vector, int count)
     }
 }
 
-/* Prints the largest block that DOS could still allocate (INT 21h 48h with BX = FFFFh). */
+/* Prints the largest block that DOS could still allocate (INT 21h 48h with BX = FFFFh), and
+ * where this program was loaded: its PSP's segment. */
 static void print_free_memory(void)
 {
+    printf("Program at %04X:0000\n", dos_dataseg());
     union REGS r;
     memset(&r, 0, sizeof r);
     r.h.ah = 0x48;

@@ -3,8 +3,10 @@
 Each case of CASES boots its own image (CTest runs each as a test of its own, in parallel):
 CONFIG.SYS, the drivers AUTOEXEC.BAT loads, the packets PS2FEED plays into CuteMouse, and how
 QUILLRUN is started.  Every case records, around the QUILLRUN run, the vector table (IVTDUMP),
-the memory chain (MCBWALK) and FreeDOS's own MEM, and checks that all three are the same after
-it as before; then what QUILLRUN printed and what the game saw.
+the memory chain, upper memory included, with the allocation strategy and the UMB link
+(MCBWALK -umb) and FreeDOS's own MEM, and checks that all three are the same after it as
+before; then what QUILLRUN printed and what the game saw, and that the game was loaded into
+conventional memory.
 
     python3 test_freedos.py --list        the case names, one a line (CMake reads them)
     python3 test_freedos.py NAME          runs one case (the unittest name test_NAME works too)
@@ -85,9 +87,16 @@ CASES = [
     # DOSBox), and with I=C800-EFFF; CuteMouse as a three-button driver, the DOS in the HMA.
     Case("jemm", config=["DOS=HIGH", HIMEM, JEMM_NO_UPPER], mouse="CTMOUSE /3",
          shows=[EMS, HMA, NO_UPPER]),
+    # With upper memory QUILLRUN moves what stays during the game there: the block lies above
+    # 640 KB; -noumb keeps it in conventional memory.
     Case("jemm_umb", config=["DOS=HIGH,UMB", HIMEM, JEMM_UPPER], mouse="LH CTMOUSE /3",
+         upper=True,
          shows=[EMS, HMA, UPPER_96K, r"^mcb C[0-9A-F]{3} M owner [0-9A-F]{4} .* name CTMOUSE$"]),
-    # QUILLRUN itself loaded into upper memory: its block lies above 640 KB.
+    Case("jemm_noumb", config=["DOS=HIGH,UMB", HIMEM, JEMM_UPPER], mouse="LH CTMOUSE /3",
+         launch="QUILLRUN -noumb -launch GAME.COM -mem -polls %d" % (len(PACKETS) + REST_POLLS),
+         shows=[EMS, HMA, UPPER_96K]),
+    # QUILLRUN itself loaded into upper memory: its block lies above 640 KB, and the game, which
+    # FreeCOM's LH would send to upper memory too, is loaded low.
     Case("jemm_lh", config=["DOS=HIGH,UMB", HIMEM, JEMM_UPPER], mouse="LH CTMOUSE /3",
          launch="LH QUILLRUN -launch GAME.COM -mem -polls %d" % (len(PACKETS) + REST_POLLS),
          upper=True, shows=[EMS, HMA, UPPER_96K]),
@@ -99,7 +108,7 @@ CASES = [
     # The same client with the DPMI host started under JEMM386 (which it then asks through
     # VCPI), as a player's machine with upper memory has it.
     Case("cwsdpmi_jemm", config=["DOS=HIGH,UMB", HIMEM, JEMM_UPPER], drivers=[r"CWSDPMI -p -s-"],
-         mouse="LH CTMOUSE /3", launch="QUILLRUN -launch DPMIGAME.COM",
+         mouse="LH CTMOUSE /3", launch="QUILLRUN -launch DPMIGAME.COM", upper=True,
          shows=[EMS, UPPER_96K, r"name CWSDPMI$"]),
 ]
 CASE_NAMES = [case.name for case in CASES]
@@ -124,7 +133,7 @@ def boot_case(case):
         if stage == "2":
             boot.run_program(case.launch, stdout="QR.TXT", exit_code="QR.RC")
         boot.run_program("IVTDUMP IVT%s.BIN" % stage)
-        boot.run_program("MCBWALK", stdout="MCB%s.TXT" % stage)
+        boot.run_program("MCBWALK -umb", stdout="MCB%s.TXT" % stage)
         boot.run_program("MEM", stdout="MEM%s.TXT" % stage)
     for n, (line, _, _) in enumerate(case.probes):
         boot.run_program(line, stdout="PROBE%d.TXT" % n, exit_code="PROBE%d.RC" % n)
@@ -191,6 +200,9 @@ class FreeDosCase(unittest.TestCase):
             self.assertGreaterEqual(linear, UPPER_MEMORY)
         else:
             self.assertLess(linear, UPPER_MEMORY)
+        program = re.search(r"^Program at ([0-9A-F]{4}):0000$", out.text, re.M)
+        if program:
+            self.assertLess(int(program.group(1), 16) * 16, UPPER_MEMORY, "the game went high")
 
 
 def _make_test(case):
