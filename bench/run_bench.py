@@ -8,7 +8,8 @@ Every figure stands beside the floor it is measured against in the same run: FLO
 same 32-bit scaling and the same line after the game; the ratio says how far Quillrun is
 above it.
 
-Memory: one DOSBox run starts the stand-in game GAME.COM directly, through QUILLRUN.COM and
+Memory, in DOSBox 0.74 with its upper memory, with umb=false, and on FreeDOS with JEMM386's
+upper memory (when ../shared/realworld has it): one run starts the stand-in game GAME.COM directly, through QUILLRUN.COM and
 through FLOOR.COM, and compares the largest free block each one sees; MCBWALK.COM, started the
 same three ways, lists the memory control blocks, which splits what a launcher keeps into its
 environment and its program block, and the linked ELF splits QUILLRUN's program block into
@@ -197,6 +198,57 @@ def dosbox_x_figures(build_dir, source_dir):
     return figures
 
 
+def freedos_figures(build_dir, source_dir):
+    """The largest free block GAME.COM sees on FreeDOS with HIMEMX, JEMM386 I=C800-EFFF and
+    CuteMouse loaded high, started directly, through each launcher and through QUILLRUN
+    -noumb, in one boot: {"direct": bytes, name: {"via": bytes, "lost": bytes}}; None
+    without the FreeDOS files."""
+    sys.path.insert(0, os.path.join(source_dir, "tests", "freedos"))
+    import freedos
+
+    if not os.path.isdir(os.path.join(freedos.realworld_dir(), "freedos")):
+        return None
+    boot = freedos.Boot("bench")
+    for name in ("HIMEMX.EXE", "JEMM386.EXE", "CTMOUSE.EXE"):
+        boot.put_freedos(name)
+    for name in ("GAME.COM", "QUILLRUN.COM", "FLOOR.COM"):
+        boot.put_file(name, freedos.dos_bin(name))
+    boot.config_sys = ["DOS=HIGH,UMB", r"DEVICE=A:\HIMEMX.EXE",
+                       r"DEVICE=A:\JEMM386.EXE I=C800-EFFF"]
+    boot.run_program("LH CTMOUSE", stdout="MOUSE.TXT")
+    runs = {"direct": "GAME -mem", "QUILLRUN": "QUILLRUN -launch GAME.COM -mem",
+            "noumb": "QUILLRUN -noumb -launch GAME.COM -mem", "FLOOR": "FLOOR GAME.COM -mem"}
+    for i, command in enumerate(runs.values()):
+        boot.run_program(command, stdout="RUN%d.TXT" % i)
+    boot.run()
+    out = {key: boot.text("RUN%d.TXT" % i) for i, key in enumerate(runs)}
+    boot.cleanup()
+    figures = {"direct": largest_seen(out["direct"])}
+    for key in ("QUILLRUN", "noumb", "FLOOR"):
+        via = largest_seen(out[key])
+        figures[key] = {"via": via, "lost": figures["direct"] - via}
+    return figures
+
+
+def print_freedos(mem):
+    print()
+    if mem is None:
+        print("FreeDOS + JEMM386: skipped (no ../shared/realworld/freedos)")
+        return
+    q, f = mem["QUILLRUN"], mem["FLOOR"]
+    print("Conventional memory, FreeDOS + JEMM386 I=C800-EFFF   Quillrun    floor   ratio")
+    print(("  %-52s %8s" % ("largest free block, GAME.COM started directly", mem["direct"])))
+    print(("  %-44s %8s %8s %7s" % ("largest free block, GAME.COM through it", q["via"],
+                                    f["via"], ratio(q["via"], f["via"]))))
+    print(("  %-44s %8s %8s %7s  target <= %d: %s"
+           % ("lost by the game", q["lost"], f["lost"], ratio(q["lost"], f["lost"]),
+              TARGET_LOST_BYTES_UPPER, verdict(q["lost"], TARGET_LOST_BYTES_UPPER))))
+    n = mem["noumb"]
+    print(("  %-44s %8s %8s %7s  target <= %d: %s"
+           % ("  with -noumb", n["lost"], f["lost"], ratio(n["lost"], f["lost"]),
+              TARGET_LOST_BYTES, verdict(n["lost"], TARGET_LOST_BYTES))))
+
+
 def print_dosbox_x(mem):
     q, f = mem["QUILLRUN"], mem["FLOOR"]
     print()
@@ -337,6 +389,7 @@ def main():
     mem = memory_figures(build_dir, source_dir)
     low = memory_figures(build_dir, source_dir, umb=False)
     print_table(build_dir, mem, cost, low)
+    print_freedos(freedos_figures(build_dir, source_dir))
     print_dosbox_x(dosbox_x_figures(build_dir, source_dir))
 
 

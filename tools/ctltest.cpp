@@ -196,9 +196,11 @@ static void put_block_part(const uint8_t *copy)
     char line[LINE_SIZE];
     uint16_t intnum = field16(copy, BLOCK_INTNUM);
     farptr_t owner = getvect(intnum);
-    snprintf(line, sizeof line, "Control block at %lu = %04X:%04X   Vector 0x%02X -> %04X:%04X",
-             (unsigned long)block_linear, block_seg, block_off, intnum, FP_SEG(owner),
-             FP_OFF(owner));
+    /* Where it lives: Quillrun moves it to upper memory where DOS has some. */
+    snprintf(line, sizeof line,
+             "Control block at %lu = %04X:%04X %s 640K   Vector 0x%02X -> %04X:%04X",
+             (unsigned long)block_linear, block_seg, block_off,
+             block_linear >= 0xA0000ul ? "above" : "below", intnum, FP_SEG(owner), FP_OFF(owner));
     put_line(line);
     put_scales();
     put_buttonmap(copy + BLOCK_BUTTONMAP);

@@ -32,11 +32,14 @@ class CtlReport:
     def __init__(self, text):
         self.text = text
         self.lines = text.split("\n")
-        block = re.search(r"^Control block at (\d+) = ([0-9A-F]{4}):([0-9A-F]{4})   "
+        block = re.search(r"^Control block at (\d+) = ([0-9A-F]{4}):([0-9A-F]{4}) "
+                          r"(above|below) 640K   "
                           r"Vector 0x([0-9A-F]{2}) -> ([0-9A-F]{4}):([0-9A-F]{4})$", text, re.M)
         self.block = block and (int(block.group(1)), int(block.group(2), 16),
-                                int(block.group(3), 16), int(block.group(4), 16),
-                                int(block.group(5), 16), int(block.group(6), 16))
+                                int(block.group(3), 16), int(block.group(5), 16),
+                                int(block.group(6), 16), int(block.group(7), 16))
+        # Where CTLTEST says the block lives, "above" or "below" 640 KB.
+        self.block_place = block and block.group(4)
         scales = re.search(r"^Configuration file: (\S+)   Scales: (-?\d+) left-right, "
                            r"(-?\d+) up-down$", text, re.M)
         self.cfg = scales and scales.group(1)

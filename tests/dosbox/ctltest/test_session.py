@@ -47,6 +47,8 @@ class ThroughQuillrun(launchrun.SessionTest, unittest.TestCase):
         report = CtlReport(out.text)
         linear, seg, off, vector, owner_seg, owner_off = report.block
         self.assertEqual(seg * 16 + off, linear, out.text)
+        # Quillrun moved it to DOSBox's upper memory, and CTLTEST says so.
+        self.assertEqual(report.block_place, "above" if linear >= 0xA0000 else "below")
         self.assertEqual(vector, 0x60, "the first free vector in DOSBox")
         self.assertNotEqual((owner_seg, owner_off), (0, 0))
         self.assertEqual(report.cfg, "DUKE3D.CFG")
