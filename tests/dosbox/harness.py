@@ -274,7 +274,8 @@ def _report_retry(name, attempt, message):
 class DosRun:
     """One DOSBox session over a scratch folder mounted as C:."""
 
-    def __init__(self, name="dosbox", time_limit=DEFAULT_TIME_LIMIT):
+    def __init__(self, name="dosbox", time_limit=DEFAULT_TIME_LIMIT, dos=None):
+        """dos: DOSBOX or DOSBOX_X for this run alone (default: emulator())."""
         self.name = name
         self.time_limit = time_limit
         self.scratch = tempfile.mkdtemp(prefix="qr-%s-" % name)
@@ -286,7 +287,9 @@ class DosRun:
         self.floppies = []
         self.config = {"cpu": {"cycles": "max"}, "mixer": {"nosound": "true"}}
         self.log = ""
-        self.emulator = emulator()
+        self.emulator = dos or emulator()
+        # More arguments for node/dosboxx.js (a PLAN of mouse and keys).
+        self.node_args = []
         # Sessions that DOSBox-X crashed before this one ran through.
         self.retries = 0
         if self.emulator == DOSBOX_X:
@@ -424,7 +427,8 @@ class DosRun:
         for attempt in range(1, DOSBOX_X_ATTEMPTS + 1):
             shutil.rmtree(result, ignore_errors=True)
             try:
-                proc = subprocess.run(["node", runner, self.scratch, marker], cwd=self.scratch,
+                proc = subprocess.run(["node", runner, self.scratch, marker] + self.node_args,
+                                      cwd=self.scratch,
                                       stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                       timeout=self.time_limit * DOSBOX_X_TIME_FACTOR)
             except subprocess.TimeoutExpired as e:

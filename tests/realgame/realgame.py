@@ -13,7 +13,9 @@ QUILLRUN gets; run_duke(case) / run_sw(case) run it and return a Result:
     result.game_lines          # what DUKE3D.EXE printed
     result.quillrun_lines      # what QUILLRUN printed before the game; .after_lines: after it
     result.changed_vectors()   # [] when the vector table after the game is the one before
-    result.free_before, result.free_after   # MEM's free conventional memory in KB
+    result.free_before, result.free_after   # MEM's free conventional memory in KB (0.74)
+    result.largest_before, .largest_after   # the largest free block in bytes (MCBWALK)
+    result.chain_before, .chain_after       # MCBWALK's memory control block chain
     result.model               # what GAME.COM received from the same script and CFG
                                # (launchrun.GameReport), when the case asks for it (model=True)
 
@@ -25,6 +27,11 @@ Case fields (all but the name optional):
     options  QUILLRUN's options before -launch (e.g. "-nowheel"); after: after the game's name
     model    also run the stand-in GAME.COM through QUILLRUN over the same script and CFG, in
              the same session, polling as often as the script has pairs (or model_polls)
+    play     run on DOSBox-X (npm emulators, tests/dosbox/node/dosboxx.js) instead, with its
+             own mouse driver fed real motion while the game's graphics are on:
+             {"motion": [DX, DY], "every": MS, "buttons": [0, 1, 2]}: DX, DY every MS
+             (default 100) ms, the buttons held (0 left, 1 right, 2 middle); then no mouse
+             script and no model (Duke Nukem 3D only: its level ends by itself)
 
 A test script keeps its cases in a list and ends with realgame.main(CASES, check): CTest runs
 `script CASE` for each case (see CMakeLists.txt: every test_*.py here is listed with --list and
@@ -35,6 +42,7 @@ finds tests/dosbox's harness and launchrun on its PYTHONPATH, as CTest gives it.
 """
 
 import ctypes
+import json
 import os
 import random
 import re
@@ -76,7 +84,9 @@ class Case:
     """One run of a real game: see the module's description."""
 
     def __init__(self, name, mouse=None, cfg=None, options="", after="", model=False,
-                 model_polls=None, doc=""):
+                 model_polls=None, play=None, doc=""):
+        if play and (mouse or model):
+            raise ValueError("a case with play has DOSBox-X's own mouse: no script, no model")
         if not re.match(r"^[a-z0-9_]+$", name):
             raise ValueError("a case's name is lower-case letters, digits and _: %r" % name)
         self.name = name
@@ -86,6 +96,7 @@ class Case:
         self.after = after
         self.model = model
         self.model_polls = model_polls
+        self.play = dict(play) if play else None
         self.doc = doc
 
     def pairs(self):
@@ -106,10 +117,11 @@ class Game:
     """What differs between the games: files, CFG, command line, demo format, key."""
 
     def __init__(self, exe, cfg, folder, files, group, arguments, demo_name, decode, key,
-                 first_line, base_cfg=None, walk_out=None):
+                 key_code, first_line, base_cfg=None, walk_out=None):
         self.exe, self.cfg, self.folder, self.files = exe, cfg, folder, files
         self.group, self.arguments, self.demo_name = group, arguments, demo_name
-        self.decode, self.key, self.first_line = decode, key, first_line
+        # key: its X name for xdotool; key_code: js-dos's code for it, under DOSBox-X
+        self.decode, self.key, self.key_code, self.first_line = decode, key, key_code, first_line
         self.base_cfg = dict(BASE_CFG, **(base_cfg or {}))
         self.walk_out = walk_out
 
@@ -118,18 +130,22 @@ class Game:
 # game at start-up even with sound and music off on its command line).
 BASE_CFG = {"ControllerType": 3, "FXDevice": 13, "MusicDevice": 13}
 
+# The game's first line: its own output begins with an empty line; under DOSBox-X the DOS
+# extender's banner comes before it.
+FIRST_LINE = re.compile(r"^$|^DOS/4GW ")
+
 DUKE = Game("DUKE3D.EXE", "DUKE3D.CFG", "duke3d",
             ["DUKE3D.EXE", "GAME.CON", "DEFS.CON", "USER.CON", "DUKE.RTS"],
             ("DUKE3D.GRP", grp.duke_grp), "/ns /nm /v1 /l1 /r", "DEMO1.DMO",
             lambda data: demo.duke_demo(data)[1],
             # The bonus screen after the level waits for any key; X does nothing in the level.
-            "x", re.compile(r"^$"))
+            "x", 88, FIRST_LINE)
 # Shadow Warrior's bonus screen wants Space, which opens doors in the level: Open goes to
 # another key, so that the presses leave the records alone.  Its level ends only when the
 # player walks out of the start sector: every script ends with a walk forward.
 SW = Game("SW.EXE", "SW.CFG", "sw", ["SW.EXE", "SW.RTS"],
           ("SW.GRP", grp.sw_grp), "-level1 -drREC.DMO -nodemo", "REC.DMO", demo.sw_demo,
-          "space", re.compile(r"^$"), base_cfg={"Open": ("O", "")}, walk_out="0,-30*30")
+          "space", 32, FIRST_LINE, base_cfg={"Open": ("O", "")}, walk_out="0,-30*30")
 
 
 def cfg_with(text, keys):
@@ -162,7 +178,8 @@ class Result:
         self.ivt_before, self.ivt_after = ivt_before, ivt_after
         self.mem_before, self.mem_after = mem_before, mem_after
         self.free_before, self.free_after = _free_kb(mem_before), _free_kb(mem_after)
-        self.chain_before, self.chain_after = chain_before, chain_after
+        self.chain_before, self.chain_after = _chain(chain_before), _chain(chain_after)
+        self.largest_before, self.largest_after = _largest(chain_before), _largest(chain_after)
         self.model = model
         lines = text.split("\n")
         end = next((i for i, l in enumerate(lines) if l.startswith("Returned from ")),
@@ -185,6 +202,18 @@ class Result:
     def field(self, name, count=None):
         """One field of the first count records (all of them without count)."""
         return [getattr(r, name) for r in self.records[:count]]
+
+
+def _chain(mcbwalk_text):
+    """MCBWALK's memory chain without the names of free blocks, which are whatever the block's
+    last owner left there."""
+    return re.sub(r"(owner 0000 paragraphs \d+) name .*", r"\1", mcbwalk_text)
+
+
+def _largest(mcbwalk_text):
+    """The largest block DOS can allocate, in bytes, from MCBWALK's last line."""
+    m = re.search(r"^largest (\d+)$", mcbwalk_text, re.M)
+    return int(m.group(1)) * 16 if m else None
 
 
 def _free_kb(mem_text):
@@ -333,12 +362,20 @@ TIME_LIMIT = 150
 TOOLS = ["QUILLRUN", "TSRMOUSE", "IVTDUMP", "MCBWALK", "GAME"]
 
 
+# A DOSBox-X run takes about 25 s alone.
+DOSBOX_X_TIME_LIMIT = 180
+
+
 def run_game(game, case, time_limit=TIME_LIMIT):
     """Runs case with game (DUKE or SW) and returns its Result; raises unittest.SkipTest
-    without the real game."""
+    without the real game.  A case with play runs on DOSBox-X, the others on DOSBox 0.74."""
     sources = [realworld(game.folder, name) for name in game.files + [game.cfg]]
-    run = harness.DosRun("rg-" + case.name[:10])
+    dos = harness.DOSBOX_X if case.play else harness.DOSBOX
+    run = harness.DosRun("rg-" + case.name[:10], dos=dos)
     run.config = {"cpu": {"cycles": "max"}, "mixer": {"nosound": "true"}}
+    if case.play:
+        # js-dos's DOSBox-X leaves too little extended memory for DOS/4GW by default.
+        run.set_config("dosbox", "memsize", 32)
     try:
         for tool in TOOLS:
             run.put_file("BIN\\%s.COM" % tool, harness.dos_bin(tool + ".COM"))
@@ -350,12 +387,12 @@ def run_game(game, case, time_limit=TIME_LIMIT):
             cfg = cfg_with(cfg_with(f.read(), game.base_cfg), case.cfg)
         run.put_bytes("GAME\\" + game.cfg, cfg)
         run.make_dir("OUT")
-        run.command("PATH C:\\BIN")
+        run.command("PATH C:\\BIN;Z:\\")
         run.command("CD \\GAME")
         quillrun = "QUILLRUN %s-launch " % (case.options + " " if case.options else "")
         after = " " + case.after if case.after else ""
         mouse = case.mouse
-        if game.walk_out:
+        if game.walk_out and not case.play:
             if mouse is None:
                 raise ValueError("%s needs a scripted mouse to walk out of its level" % game.exe)
             mouse += " " + game.walk_out
@@ -363,17 +400,28 @@ def run_game(game, case, time_limit=TIME_LIMIT):
             polls = case.model_polls or max(1, len(case.pairs()))
             if mouse is not None:
                 run.command("TSRMOUSE %s > NUL" % mouse)
-            run.command("%sGAME.COM -polls %d%s > C:\\OUT\\MODEL.TXT" % (quillrun, polls, after))
+            run.run_program("%sGAME.COM -polls %d%s" % (quillrun, polls, after),
+                            stdout="C:\\OUT\\MODEL.TXT")
         if mouse is not None:
-            run.command("TSRMOUSE %s > C:\\OUT\\TSR.TXT" % mouse)
+            run.run_program("TSRMOUSE " + mouse, stdout="C:\\OUT\\TSR.TXT")
         for when in ("B", "A"):
             if when == "A":
-                run.command("%s%s %s%s > C:\\OUT\\RUN.TXT" % (quillrun, game.exe,
-                                                              game.arguments, after))
+                run.run_program("%s%s %s%s" % (quillrun, game.exe, game.arguments, after),
+                                stdout="C:\\OUT\\RUN.TXT")
             run.command("IVTDUMP C:\\OUT\\IV%s.BIN" % when)
-            run.command("Z:\\MEM.COM > C:\\OUT\\MEM%s.TXT" % when)
-            run.command("MCBWALK > C:\\OUT\\MCB%s.TXT" % when)
-        run_dosbox(run, game.key, time_limit)
+            run.run_program("MEM", stdout="C:\\OUT\\MEM%s.TXT" % when)
+            run.run_program("MCBWALK", stdout="C:\\OUT\\MCB%s.TXT" % when)
+        if case.play:
+            plan = dict(case.play, key=game.key_code)
+            plan.setdefault("every", 100)
+            path = os.path.join(run.scratch, "plan.json")
+            with open(path, "w") as f:
+                json.dump(plan, f)
+            run.node_args = [path]
+            run.time_limit = DOSBOX_X_TIME_LIMIT // harness.DOSBOX_X_TIME_FACTOR
+            run.run()
+        else:
+            run_dosbox(run, game.key, time_limit)
         if mouse is not None and not run.text("OUT\\TSR.TXT").startswith("TSRMOUSE: mouse"):
             raise AssertionError("TSRMOUSE %s: %s" % (mouse, run.text("OUT\\TSR.TXT")))
         demo_path = run.find("GAME\\" + game.demo_name)

@@ -2,12 +2,18 @@
 // WebAssembly build) over a scratch folder that harness.py prepared, and writes back what DOS
 // left on C:.
 //
-//   node dosboxx.js SCRATCH MARKER
+//   node dosboxx.js SCRATCH MARKER [PLAN]
 //
 // SCRATCH holds dosbox.conf (its autoexec mounts the folder c as C: and echoes MARKER last),
 // the folder c and the floppy images.  Every file goes into the emulator's own file system; the
 // session ends when the console shows MARKER on a line of its own (DOSBox-X's `exit` does not
 // end it), and then the new folder SCRATCH/result holds what C: holds.
+//
+// PLAN, a JSON file, is a player at the emulator's own mouse and keyboard while a game runs:
+// {"every": 100, "motion": [DX, DY], "buttons": [0], "key": 88} moves the mouse by DX, DY
+// every `every` ms and holds the buttons (js-dos's numbers) while the screen is in a graphics
+// mode, once the DOS text mode has been seen (then the buttons are let go), and taps the key
+// (js-dos's code) once a second throughout.
 //
 // Exit status: 0 when the session ran to the marker, 3 when the emulator crashed (its
 // WebAssembly trapped; the message is on stderr), 1 on another fault, 2 on a bad call.  The
@@ -58,8 +64,38 @@ function failed(error) {
     process.exit(1);
 }
 
+// Plays plan (see above) into ci while the game's graphics mode is on.
+function play(ci, plan) {
+    let playing = false;
+    let seenText = false;
+    let ticks = 0;
+    ci.events().onFrameSize((width, height) => {
+        // DOSBox-X shows the DOS text mode as 720 x 400; a game's graphics are anything else
+        // once the text mode has been seen.
+        const text = width === 720 && height === 400;
+        seenText = seenText || text;
+        const now = seenText && !text;
+        if (now !== playing) {
+            playing = now;
+            for (const button of plan.buttons || []) {
+                ci.sendMouseButton(button, now);
+            }
+        }
+    });
+    setInterval(() => {
+        if (playing && plan.motion) {
+            ci.sendMouseRelativeMotion(plan.motion[0], plan.motion[1]);
+        }
+        ticks += 1;
+        if (plan.key !== undefined && ticks % Math.max(1, Math.round(1000 / plan.every)) === 0) {
+            ci.sendKeyEvent(plan.key, true);
+            setTimeout(() => ci.sendKeyEvent(plan.key, false), 50);
+        }
+    }, plan.every);
+}
+
 async function main() {
-    const [scratch, marker] = process.argv.slice(2);
+    const [scratch, marker, planFile] = process.argv.slice(2);
     if (!scratch || !marker) {
         process.stderr.write("usage: node dosboxx.js SCRATCH MARKER\n");
         process.exit(2);
@@ -78,6 +114,9 @@ async function main() {
         }
     }
     const ci = await emulators.dosboxXNode(init);
+    if (planFile) {
+        play(ci, JSON.parse(fs.readFileSync(planFile, "utf8")));
+    }
     let console_ = "";
     let ending = false;
     ci.events().onExit(() => {
