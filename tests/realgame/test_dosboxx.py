@@ -52,7 +52,9 @@ def check(test, case, result):
     test.assertEqual(result.largest_after, result.largest_before)
     test.assertEqual(result.chain_after, result.chain_before)
     test.assertIsNotNone(result.records, "no demo file: " + out)
-    test.assertEqual(len(result.records), LEVEL_TICS)
+    # A DOSBox-X slowed down by a busy machine lets the game record a few tics more (up to
+    # 212 seen) before the level's end takes effect; DOSBox 0.74 always gave 208.
+    test.assertGreaterEqual(len(result.records), LEVEL_TICS)
     moving = result.field(case.field)
     test.assertEqual([v for v in moving if v and not case.allowed(v)], [], moving)
     test.assertGreaterEqual(len([v for v in moving if v]), MIN_MOVING_TICS, moving)
