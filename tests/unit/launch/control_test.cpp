@@ -2,6 +2,7 @@
 // launch of the game, against the simulated DOS.
 #include "launch_fixture.h"
 
+#include <algorithm>
 #include <errno.h>
 #include <string.h>
 #include <sstream>
@@ -215,6 +216,37 @@ TEST_F(LaunchTest, SetupGivesTheHandlerItsStackAndShutdownTakesEverythingBack)
     ShutdownCONTROL(); // a second time, like one without a setup, does nothing
     EXPECT_EQ(dossim_setvect_calls, calls);
     EXPECT_EQ(dossim_heap_live, 0);
+}
+
+// Upper memory is asked for once the break guard is in, so that a break frees it too, and before
+// the handler goes on its vector; -noumb, in any spelling, asks for none.
+TEST_F(LaunchTest, UpperMemoryIsAskedForUnderTheGuardUnlessNoumb)
+{
+    struct Case {
+        std::vector<std::string> args;
+        int reserves;
+    };
+    const Case cases[] = {{{"-launch", "GAME.EXE"}, 1},
+                          {{"-noumb", "-launch", "GAME.EXE"}, 0},
+                          {{"/NOUMB", "-launch", "GAME.EXE"}, 0}};
+    for (const Case &c : cases) {
+        reset_machine();
+        args(c.args);
+        testing::internal::CaptureStdout();
+        LaunchGAME();
+        out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(dossim_upper_reserves, c.reserves) << c.args[0];
+        if (c.reserves == 0)
+            continue;
+        std::vector<std::string> calls;
+        for (const dossim_int21 &call : dossim_int21_log)
+            calls.push_back(call.what);
+        auto at = [&](const std::string &what) {
+            return std::find(calls.begin(), calls.end(), what) - calls.begin();
+        };
+        EXPECT_LT(at("setvect 24"), at("upper_reserve"));
+        EXPECT_LT(at("upper_reserve"), at("setvect 60"));
+    }
 }
 
 TEST_F(LaunchTest, NoStackMeansNoHandlerAndNoGame)
