@@ -102,7 +102,7 @@ void GetDeviceInput(void)
     /* Without a wheel the driver's BH means nothing: the button byte alone. */
     if (wheel_mask != 0) {
         buttons |= WHEEL_Step(MOUSE_GetWheel());
-        /* A reset of the driver by anyone after our start-up (a DOS extender makes one)
+        /* A reset of the driver by anyone after our start-up (a DOS extender may make one)
          * turns the wheel off until the next 11h: asked at every request, it stays on. */
         MOUSE_InitWheel();
     }

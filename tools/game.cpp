@@ -12,8 +12,8 @@
  *   -mem       print the largest free block of conventional memory and the program's segment
  *   -wheelapi  print what the mouse driver answers to the wheel extension's question (INT 33h
  *              AX=11h: AX=574Dh and CX bit 0 for a wheel), as the launcher asked it before
- *   -reset     reset the mouse driver (INT 33h AX=0) before the first poll, as DOS/4GW does
- *              at the start of every game bound to it, and print its answer
+ *   -reset     reset the mouse driver (INT 33h AX=0) before the first poll, as the stand-alone
+ *              DOS/4GW does at its start, and print its answer
  *   -exit N    the exit status when every check passes (0 to 255, default 0)
  *
  * Every interrupt is raised with all registers at known values (high halves, segment

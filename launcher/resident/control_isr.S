@@ -112,9 +112,9 @@ CONTROL_ISR:
     movl %eax, %cs:control + CONTROL_OFS_BUTTONSTATE
 
     /* Ask for the wheel again: wheel drivers stop reporting it in BH at every reset
-     * (function 0) until the next 11h, and a DOS extender resets the driver at its start,
-     * after ours.  Asked at every request, the wheel stays on whoever reset the driver in
-     * between.  It comes after function 3, so that a driver that clears its count on 11h
+     * (function 0) until the next 11h, and a DOS extender may reset the driver at its start,
+     * after ours (the stand-alone DOS/4GW does).  Asked at every request, the wheel stays on
+     * whoever reset the driver in between.  It comes after function 3, so that a driver that clears its count on 11h
      * loses no notch of a request; its answer is not needed. */
     movw $0x11, %ax
     int $0x33

@@ -32,6 +32,8 @@ Case fields (all but the name optional):
              {"motion": [DX, DY], "every": MS, "buttons": [0, 1, 2]}: DX, DY every MS
              (default 100) ms, the buttons held (0 left, 1 right, 2 middle); then no mouse
              script and no model (Duke Nukem 3D only: its level ends by itself)
+    batch    lines of a batch file GO.BAT in the game's folder, which QUILLRUN then launches in
+             place of the game, with the game's arguments (%1 ...); it starts the game itself
 
 A test script keeps its cases in a list and ends with realgame.main(CASES, check): CTest runs
 `script CASE` for each case (see CMakeLists.txt: every test_*.py here is listed with --list and
@@ -84,7 +86,7 @@ class Case:
     """One run of a real game: see the module's description."""
 
     def __init__(self, name, mouse=None, cfg=None, options="", after="", model=False,
-                 model_polls=None, play=None, doc=""):
+                 model_polls=None, play=None, doc="", batch=None):
         if play and (mouse or model):
             raise ValueError("a case with play has DOSBox-X's own mouse: no script, no model")
         if not re.match(r"^[a-z0-9_]+$", name):
@@ -98,6 +100,7 @@ class Case:
         self.model_polls = model_polls
         self.play = dict(play) if play else None
         self.doc = doc
+        self.batch = batch
 
     def pairs(self):
         """The (x, y) motion pairs of the mouse script."""
@@ -386,6 +389,10 @@ def run_game(game, case, time_limit=TIME_LIMIT):
         with open(sources[-1], "rb") as f:
             cfg = cfg_with(cfg_with(f.read(), game.base_cfg), case.cfg)
         run.put_bytes("GAME\\" + game.cfg, cfg)
+        program = game.exe
+        if case.batch is not None:
+            program = "GO.BAT"
+            run.put_bytes("GAME\\" + program, "".join(line + "\r\n" for line in case.batch))
         run.make_dir("OUT")
         run.command("PATH C:\\BIN;Z:\\")
         run.command("CD \\GAME")
@@ -406,7 +413,7 @@ def run_game(game, case, time_limit=TIME_LIMIT):
             run.run_program("TSRMOUSE " + mouse, stdout="C:\\OUT\\TSR.TXT")
         for when in ("B", "A"):
             if when == "A":
-                run.run_program("%s%s %s%s" % (quillrun, game.exe, game.arguments, after),
+                run.run_program("%s%s %s%s" % (quillrun, program, game.arguments, after),
                                 stdout="C:\\OUT\\RUN.TXT")
             run.command("IVTDUMP C:\\OUT\\IV%s.BIN" % when)
             run.run_program("MEM", stdout="C:\\OUT\\MEM%s.TXT" % when)

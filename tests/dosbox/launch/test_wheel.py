@@ -44,8 +44,8 @@ class Wheel(launchrun.SessionTest, unittest.TestCase):
         s.scenario("nowheel", "-nowheel " + GAME, folder="C:\\DUKE", setup=[MOUSE + WHEEL])
         s.scenario("badvalue", "-wheel Next_Weapon " + GAME, folder="C:\\DUKE",
                    setup=[MOUSE + WHEEL])
-        # The game resets the driver before its first poll, as DOS/4GW does, and the driver
-        # then keeps the wheel off until it is asked for it again.
+        # The game resets the driver before its first poll, as the stand-alone DOS/4GW does at
+        # its start, and the driver then keeps the wheel off until it is asked for it again.
         s.scenario("reset", "-launch GAME.COM -reset -polls %d" % (len(NOTCHES) + 1),
                    folder="C:\\DUKE", setup=[MOUSE + WHEEL])
 

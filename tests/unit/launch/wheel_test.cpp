@@ -39,9 +39,9 @@ TEST_P(WheelPresses, AreOneRequestDownAndOneUpPerNotch)
     }
 }
 
-// A reset of the driver after the start-up (DOS/4GW makes one before the game's first
-// request) turns the wheel off until the next 11h.  The first request after it finds the
-// wheel off and turns it on again; from the next one on every notch arrives.
+// A reset of the driver after the start-up (the stand-alone DOS/4GW makes one before the
+// game's first request) turns the wheel off until the next 11h.  The first request after it finds
+// the wheel off and turns it on again; from the next one on every notch arrives.
 TEST_P(WheelPresses, SurviveAResetOfTheDriverBeforeTheFirstRequest)
 {
     const WheelCase &c = GetParam();
