@@ -11,7 +11,7 @@ extern uint8_t guard_status;
 extern farptr_t guard_previous;
 extern farptr_t guard_old23;
 extern farptr_t guard_old24;
-extern int32_t guard_armed;
+extern uint8_t guard_armed;
 void guard_break(void);
 void guard_criterr(void);
 }

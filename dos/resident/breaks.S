@@ -41,15 +41,10 @@ guard_break:
 
     /* Ours: the vector back, then the end */
     callw restore_guarded
-    /* The program's end, as compiled code expects to be entered: through dos_terminate, which
-     * frees what DOS would leave split. */
-    movw %cs, %ax
-    movw %ax, %ds
-    movw %ax, %es
-    cld
-    movzbl %cs:guard_status, %eax
-    pushl %eax
-    calll dos_terminate
+    callw upper_drop
+    movb %cs:guard_status, %al
+    movb $0x4C, %ah
+    int $0x21
 
     /* A child's: the handler installed before */
 .Lbreak_chain:
@@ -85,9 +80,10 @@ guard_criterr:
     movb $3, %al
     iret
 
-    /* Else the vector back, and "abort" */
+    /* Else the vector back, the upper memory block given back as DOS would not, and "abort" */
 .Lcriterr_abort:
     callw restore_guarded
+    callw upper_drop
     movb $2, %al
     iret
 

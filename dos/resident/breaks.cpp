@@ -13,7 +13,7 @@ farptr_t guard_old23;
 farptr_t guard_old24;
 
 /* 1 while the handlers are in; the host's simulated DOS clears it when it starts a new run. */
-int32_t guard_armed;
+uint8_t guard_armed;
 
 void unguard_vector(void)
 {

@@ -79,6 +79,43 @@ dos_upper_free:
     retl
     .size dos_upper_free, . - dos_upper_free
 
+/* upper_drop: the same without DOS, for the break and critical-error handlers (inside INT 24h
+ * DOS may not be called): the block marked free and joined with a free block after it, in the
+ * MCBs, as DOS's own freeing and the join before it would leave them; DOS then ends the
+ * program.  A near routine; keeps every register and the flags. */
+    .globl upper_drop
+    .type upper_drop, @function
+upper_drop:
+    pushfw
+    pushw %ax
+    pushw %ds
+    pushw %es
+    xorw %ax, %ax
+    xchgw %ax, %cs:upper_block
+    testw %ax, %ax
+    jz 1f
+    decw %ax
+    movw %ax, %es               /* ES: its MCB */
+    movw $0, %es:1              /* owner 0: free */
+    cmpb $'M', %es:0
+    jne 1f                      /* the last block: none follows */
+    addw %es:3, %ax
+    incw %ax
+    movw %ax, %ds               /* DS: the next MCB */
+    cmpw $0, 1
+    jne 1f                      /* owned */
+    movw 3, %ax
+    incw %ax
+    addw %ax, %es:3             /* its paragraphs, and the next one's with its MCB */
+    movb 0, %al
+    movb %al, %es:0             /* the last block now when that one was */
+1:  popw %es
+    popw %ds
+    popw %ax
+    popfw
+    retw
+    .size upper_drop, . - upper_drop
+
     .bss
     .globl upper_psp, upper_block, upper_home, found_strategy, found_link, found_recorded
 upper_psp:

@@ -20,6 +20,8 @@ RUNS = {
     "badvect": ("-vector 0x21 -launch " + GAME, None, 1),
     "missing": ("-launch NOGAME.EXE", None, 1),
     "break": ("-launch " + GAME, "break 40 2 exec", 1),
+    # A critical error where DOS allows no "fail": "abort", and DOS ends QUILLRUN itself.
+    "abort": ("-launch " + GAME, "criterr 4B 1 any 31", 0),
 }
 UPPER = 0xA000
 
