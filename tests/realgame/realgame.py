@@ -361,6 +361,8 @@ def _run_dosbox_once(run, conf, log_path, key, time_limit):
 
 
 TIME_LIMIT = 150
+# The longest command tail DOS passes to a program (its length byte, the text and a CR).
+DOS_TAIL = 126
 # The tools in C:\BIN (on the PATH); QUILLRUN runs in the game's folder C:\GAME.
 TOOLS = ["QUILLRUN", "TSRMOUSE", "IVTDUMP", "MCBWALK", "GAME"]
 
@@ -369,9 +371,24 @@ TOOLS = ["QUILLRUN", "TSRMOUSE", "IVTDUMP", "MCBWALK", "GAME"]
 DOSBOX_X_TIME_LIMIT = 180
 
 
+def _mouse_script(game, case):
+    """TSRMOUSE's arguments for case (None: no TSRMOUSE); ValueError when DOS cannot pass them
+    or the game cannot end its level with them."""
+    mouse = case.mouse
+    if game.walk_out and not case.play:
+        if mouse is None:
+            raise ValueError("%s needs a scripted mouse to walk out of its level" % game.exe)
+        mouse += " " + game.walk_out
+    if mouse is not None and len(" " + mouse) > DOS_TAIL:
+        raise ValueError("TSRMOUSE's arguments take %d characters, more than DOS passes (%d): %s"
+                         % (len(" " + mouse), DOS_TAIL, mouse))
+    return mouse
+
+
 def run_game(game, case, time_limit=TIME_LIMIT):
     """Runs case with game (DUKE or SW) and returns its Result; raises unittest.SkipTest
     without the real game.  A case with play runs on DOSBox-X, the others on DOSBox 0.74."""
+    mouse = _mouse_script(game, case)
     sources = [realworld(game.folder, name) for name in game.files + [game.cfg]]
     dos = harness.DOSBOX_X if case.play else harness.DOSBOX
     run = harness.DosRun("rg-" + case.name[:10], dos=dos)
@@ -398,11 +415,6 @@ def run_game(game, case, time_limit=TIME_LIMIT):
         run.command("CD \\GAME")
         quillrun = "QUILLRUN %s-launch " % (case.options + " " if case.options else "")
         after = " " + case.after if case.after else ""
-        mouse = case.mouse
-        if game.walk_out and not case.play:
-            if mouse is None:
-                raise ValueError("%s needs a scripted mouse to walk out of its level" % game.exe)
-            mouse += " " + game.walk_out
         if case.model:
             polls = case.model_polls or max(1, len(case.pairs()))
             if mouse is not None:

@@ -23,9 +23,11 @@ CONTROLLER_WARNING = [
     "Warning: DUKE3D.CFG says ControllerType = 1, not 3: the game ignores Quillrun.",
     "  Choose \"Keyboard and External\" in the game's SETUP (ControllerType = 3)."]
 
-# bits: Fire, the double-click of the right button (Open), and the weapon field (bits 8-11)
-# with its Previous_Weapon and Next_Weapon values.
+# bits: Fire, aiming on, Inventory_Left and _Right, the double-click of the right button
+# (Open), and the weapon field (bits 8-11) with its Previous_Weapon and Next_Weapon values.
 FIRE = 1 << 2
+AIMING = 1 << 23
+INVENTORY_LEFT, INVENTORY_RIGHT = 1 << 20, 1 << 27
 OPEN = 1 << 29
 PREVIOUS_WEAPON, NEXT_WEAPON = 11 << 8, 12 << 8
 # The game's limits: the largest turn and the largest speed.
@@ -102,6 +104,25 @@ case(Case("no_wheel", mouse="-buttons 0x0300 0,0", doc="No wheel without a wheel
 case(Case("nowheel", mouse="-wheel 1,0,-1,0,-2 0,0", options="-nowheel",
           doc="-nowheel leaves the wheel alone"), [ZERO])
 case(Case("own_driver", mouse=None, doc="DOSBox's own driver: the mouse at rest"), [ZERO])
+case(Case("wheel_chosen", mouse="-wheel 1,0,-1 0,0",
+          options="-wheel Inventory_Left,Inventory_Right",
+          doc="-wheel names the wheel's functions: down Inventory_Right, up Inventory_Left"),
+     [R(bits=INVENTORY_RIGHT), ZERO, R(bits=INVENTORY_LEFT)],
+     quillrun=[READY, "Mouse wheel: up Inventory_Left, down Inventory_Right"])
+case(Case("nowheel_after", mouse="-wheel 1,0,-1 0,0", after="-nowheel",
+          doc="-nowheel after the game's name leaves the wheel alone too"), [ZERO])
+# Mouse_Aiming on the middle button: held (MouseAiming = 1), vertical motion looks up and down
+# (horz, about 256/186 per mickey; pushing away looks down) and moves nothing, bit 23 shows it
+# on; toggled (MouseAiming = 0), a press turns it on and the next off.
+AIM = {"MouseButton2": "Mouse_Aiming"}
+case(Case("aim_held", mouse="-presses 4,4,4,4 0,-3 0,3 0,-40 0,40 0,-3",
+          cfg=dict(AIM, MouseAiming=1), doc="Mouse_Aiming held: the moving axis aims"),
+     [R(horz=-4, bits=AIMING), R(horz=4, bits=AIMING), R(horz=-55, bits=AIMING),
+      R(horz=55, bits=AIMING), R(fvel=384)])
+case(Case("aim_toggled", mouse="-presses 4,0,0,0,4 0,0 0,-3 0,3 0,0 0,0 0,-3",
+          cfg=dict(AIM, MouseAiming=0), doc="Mouse_Aiming toggled by a press"),
+     [R(bits=AIMING), R(horz=-4, bits=AIMING), R(horz=4, bits=AIMING), R(bits=AIMING), ZERO,
+      R(fvel=384)])
 
 
 def model_record(axes, buttons):
