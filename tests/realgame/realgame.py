@@ -38,7 +38,9 @@ Case fields (all but the name optional):
 A test script keeps its cases in a list and ends with realgame.main(CASES, check): CTest runs
 `script CASE` for each case (see CMakeLists.txt: every test_*.py here is listed with --list and
 each case becomes a test of its own), and check(test, case, result) makes the assertions with
-unittest's methods on test.  Without ../shared/realworld (or QR_REALWORLD_DIR) every case is
+unittest's methods on test, beginning with check_run(test, result, quillrun_lines), the checks
+of every run (QUILLRUN's lines, the game's "External controller found", "Returned from", the
+vector table and memory after the game as before it).  Without ../shared/realworld (or QR_REALWORLD_DIR) every case is
 skipped with the reason; Xvfb, xdotool and DOSBox must be installed (scripts/setup.sh).  It
 finds tests/dosbox's harness and launchrun on its PYTHONPATH, as CTest gives it.
 """
@@ -144,8 +146,9 @@ DUKE = Game("DUKE3D.EXE", "DUKE3D.CFG", "duke3d",
             # The bonus screen after the level waits for any key; X does nothing in the level.
             "x", 88, FIRST_LINE)
 # Shadow Warrior's bonus screen wants Space, which opens doors in the level: Open goes to
-# another key, so that the presses leave the records alone.  Its level ends only when the
-# player walks out of the start sector: every script ends with a walk forward.
+# another key (the space bar's own bit 31 still shows in the tic a press lands in).  Its level
+# ends only when the player walks out of the start sector: every script ends with a walk
+# forward.
 SW = Game("SW.EXE", "SW.CFG", "sw", ["SW.EXE", "SW.RTS"],
           ("SW.GRP", grp.sw_grp), "-level1 -drREC.DMO -nodemo", "REC.DMO", demo.sw_demo,
           "space", 32, FIRST_LINE, base_cfg={"Open": ("O", "")}, walk_out="0,-30*30")
@@ -173,9 +176,9 @@ def cfg_with(text, keys):
 class Result:
     """What one run left: see the module's description."""
 
-    def __init__(self, case, text, records, ivt_before, ivt_after, mem_before, mem_after,
-                 chain_before, chain_after, model, first_line):
-        self.case = case
+    def __init__(self, game, case, text, records, ivt_before, ivt_after, mem_before, mem_after,
+                 chain_before, chain_after, model):
+        self.game, self.case = game, case
         self.text = text
         self.records = records
         self.ivt_before, self.ivt_after = ivt_before, ivt_after
@@ -189,7 +192,7 @@ class Result:
                    len(lines))
         # QUILLRUN writes a blank line before "Returned from" and the game's first line matches
         # its game's first_line.
-        start = next((i for i, l in enumerate(lines[:end]) if first_line.match(l)), end)
+        start = next((i for i, l in enumerate(lines[:end]) if game.first_line.match(l)), end)
         self.quillrun_lines = lines[:start]
         self.game_lines = lines[start:max(start, end - 1)]
         self.after_lines = [l for l in lines[end:] if l]
@@ -449,10 +452,10 @@ def run_game(game, case, time_limit=TIME_LIMIT):
             with open(demo_path, "rb") as f:
                 records = game.decode(f.read())
         model = launchrun.GameReport(run.text("OUT\\MODEL.TXT")) if case.model else None
-        return Result(case, run.text("OUT\\RUN.TXT"), records, run.read("OUT\\IVB.BIN"),
-                      run.read("OUT\\IVA.BIN"), run.text("OUT\\MEMB.TXT"),
-                      run.text("OUT\\MEMA.TXT"), run.text("OUT\\MCBB.TXT"),
-                      run.text("OUT\\MCBA.TXT"), model, game.first_line)
+        return Result(game, case, run.text("OUT\\RUN.TXT"), records,
+                      run.read("OUT\\IVB.BIN"), run.read("OUT\\IVA.BIN"),
+                      run.text("OUT\\MEMB.TXT"), run.text("OUT\\MEMA.TXT"),
+                      run.text("OUT\\MCBB.TXT"), run.text("OUT\\MCBA.TXT"), model)
     except BaseException:
         run.keep()
         raise
@@ -469,6 +472,41 @@ def run_sw(case, time_limit=TIME_LIMIT):
 
 
 # --- test scripts -----------------------------------------------------------------------------
+
+BANNER = ["Quillrun - Fixed mouse driver for (some) Build Engine games.",
+          "Written by the Quillrun authors", "Version 0.6"]
+READY = "Mouse has been initialized"
+WHEEL_LINE = "Mouse wheel: up Previous_Weapon, down Next_Weapon"
+EXTERNAL = "CONTROL_Startup: External controller found on vector %02X"
+
+
+def controller_warning(game, value):
+    """QUILLRUN's two lines about a CFG whose ControllerType is value, not 3."""
+    return ["Warning: %s says ControllerType = %s, not 3: the game ignores Quillrun." % (
+        game.cfg, value),
+        "  Choose \"Keyboard and External\" in the game's SETUP (ControllerType = 3)."]
+
+
+def check_run(test, result, quillrun, external=True, vector=0x60):
+    """The checks every run must pass, with unittest's assertions on test: QUILLRUN printed its
+    banner, the CFG's name and the lines quillrun before the game, and "Returned from" the game
+    alone after it; the game found the block on vector (when external) or never looked; the
+    vector table, the memory chain, the largest free block and MEM's figure (where MEM runs)
+    are after the game what they were before; the game wrote its demo."""
+    out = result.text
+    test.assertEqual(result.quillrun_lines,
+                     BANNER + ["Configuration File: " + result.game.cfg] + list(quillrun), out)
+    test.assertEqual(result.after_lines, ["Returned from " + result.game.exe], out)
+    test.assertEqual(EXTERNAL % vector in result.game_lines, external, out)
+    test.assertEqual(result.changed_vectors(), [], out)
+    test.assertIsNotNone(result.largest_before, result.chain_before)
+    test.assertEqual(result.largest_after, result.largest_before)
+    test.assertEqual(result.chain_after, result.chain_before)
+    if not result.case.play:
+        test.assertIsNotNone(result.free_before, result.mem_before)
+    test.assertEqual(result.free_after, result.free_before)
+    test.assertIsNotNone(result.records, "no demo file: " + out)
+
 
 def main(cases, check, runner=run_duke):
     """The main of a test script over cases: `--list` prints the cases' names (for CMake);

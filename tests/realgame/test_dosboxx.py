@@ -8,7 +8,7 @@ buttons), and that the motion reached the game in many tics."""
 import realgame
 from realgame import Case
 
-from test_duke import BANNER, EXTERNAL, FIRE, LEVEL_TICS, MAX_TURN, READY, RETURNED, WHEEL_LINE
+from test_duke import FIRE, LEVEL_TICS, MAX_TURN
 
 FIELDS = ("avel", "horz", "fvel", "svel")
 # The tics in which a step must show at the least: the level's 208 tics last about 7 s, 70
@@ -43,15 +43,8 @@ case(Case("scale_negative", play={"motion": [2, 0]}, cfg={"MouseAnalogScale0": -
 
 
 def check(test, case, result):
-    out = result.text
-    test.assertEqual(result.quillrun_lines, BANNER + [READY, WHEEL_LINE], out)
-    test.assertEqual(result.after_lines, [RETURNED], out)
-    test.assertIn(EXTERNAL, result.game_lines, out)
-    test.assertEqual(result.changed_vectors(), [], out)
-    test.assertIsNotNone(result.largest_before, result.chain_before)
-    test.assertEqual(result.largest_after, result.largest_before)
-    test.assertEqual(result.chain_after, result.chain_before)
-    test.assertIsNotNone(result.records, "no demo file: " + out)
+    # DOSBox-X's own driver has the wheel extension.
+    realgame.check_run(test, result, [realgame.READY, realgame.WHEEL_LINE])
     # A DOSBox-X slowed down by a busy machine lets the game record a few tics more (up to
     # 212 seen) before the level's end takes effect; DOSBox 0.74 always gave 208.
     test.assertGreaterEqual(len(result.records), LEVEL_TICS)

@@ -8,20 +8,12 @@ of it in steps of 32, reversed: pushing the mouse away is forward), the player's
 by its angle into world x and y, so a script moves before it turns."""
 
 import realgame
-from realgame import Case
+from realgame import READY, WHEEL_LINE, Case
 
 # The level's length in tics: the start sector ends it by itself.
 LEVEL_TICS = 208
-VECTOR = 0x60
-EXTERNAL = "CONTROL_Startup: External controller found on vector %02X" % VECTOR
-RETURNED = "Returned from DUKE3D.EXE"
-BANNER = ["Quillrun - Fixed mouse driver for (some) Build Engine games.",
-          "Written by the Quillrun authors", "Version 0.6", "Configuration File: DUKE3D.CFG"]
-READY = "Mouse has been initialized"
-WHEEL_LINE = "Mouse wheel: up Previous_Weapon, down Next_Weapon"
-CONTROLLER_WARNING = [
-    "Warning: DUKE3D.CFG says ControllerType = 1, not 3: the game ignores Quillrun.",
-    "  Choose \"Keyboard and External\" in the game's SETUP (ControllerType = 3)."]
+EXTERNAL = realgame.EXTERNAL % 0x60
+CONTROLLER_WARNING = realgame.controller_warning(realgame.DUKE, 1)
 
 # bits: Fire, aiming on, Inventory_Left and _Right, the double-click of the right button
 # (Open), and the weapon field (bits 8-11) with its Previous_Weapon and Next_Weapon values.
@@ -139,15 +131,7 @@ def model_record(axes, buttons):
 
 
 def check(test, case, result):
-    out = result.text
-    test.assertEqual(result.quillrun_lines, BANNER + case.quillrun, out)
-    test.assertEqual(result.after_lines, [RETURNED], out)
-    test.assertEqual(EXTERNAL in result.game_lines, case.external, out)
-    test.assertEqual(result.changed_vectors(), [], out)
-    test.assertIsNotNone(result.free_before, result.mem_before)
-    test.assertEqual(result.free_after, result.free_before)
-    test.assertEqual(result.chain_after, result.chain_before)
-    test.assertIsNotNone(result.records, "no demo file: " + out)
+    realgame.check_run(test, result, case.quillrun, case.external)
     test.assertEqual(len(result.records), LEVEL_TICS)
     records = [tuple(r) for r in result.records]
     if case.model:

@@ -8,17 +8,9 @@ flips twice and so reverses nothing.  Pushing the mouse away is forward (vel), c
 as the turn is to 100."""
 
 import realgame
-from realgame import Case
+from realgame import READY, WHEEL_LINE, Case
 
-EXTERNAL = "CONTROL_Startup: External controller found on vector 60"
-RETURNED = "Returned from SW.EXE"
-BANNER = ["Quillrun - Fixed mouse driver for (some) Build Engine games.",
-          "Written by the Quillrun authors", "Version 0.6", "Configuration File: SW.CFG"]
-READY = "Mouse has been initialized"
-WHEEL_LINE = "Mouse wheel: up Previous_Weapon, down Next_Weapon"
-CONTROLLER_WARNING = [
-    "Warning: SW.CFG says ControllerType = 1, not 3: the game ignores Quillrun.",
-    "  Choose \"Keyboard and External\" in the game's SETUP (ControllerType = 3)."]
+CONTROLLER_WARNING = realgame.controller_warning(realgame.SW, 1)
 
 FIRE = 1 << 17
 # The tic after the Mouse_Aiming button is let go.
@@ -96,15 +88,7 @@ def model_record(axes, buttons, scale):
 
 
 def check(test, case, result):
-    out = result.text
-    test.assertEqual(result.quillrun_lines, BANNER + case.quillrun, out)
-    test.assertEqual(result.after_lines, [RETURNED], out)
-    test.assertEqual(EXTERNAL in result.game_lines, case.external, out)
-    test.assertEqual(result.changed_vectors(), [], out)
-    test.assertIsNotNone(result.free_before, result.mem_before)
-    test.assertEqual(result.free_after, result.free_before)
-    test.assertEqual(result.chain_after, result.chain_before)
-    test.assertIsNotNone(result.records, "no demo file: " + out)
+    realgame.check_run(test, result, case.quillrun, case.external)
     records = [r[:4] + (r.bits & ~SPACE_BAR,) for r in result.records]
     n = len(case.records)
     test.assertGreater(len(records), n, "the level ended before the walk out")
