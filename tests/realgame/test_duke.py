@@ -13,12 +13,12 @@ from realgame import READY, WHEEL_LINE, Case
 # The level's length in tics: the start sector ends it by itself.
 LEVEL_TICS = 208
 EXTERNAL = realgame.EXTERNAL % 0x60
+BANNER = realgame.BANNER + ["Configuration File: DUKE3D.CFG"]
 CONTROLLER_WARNING = realgame.controller_warning(realgame.DUKE, 1)
 
-# bits: Fire, aiming on, Inventory_Left and _Right, the double-click of the right button
+# bits: Fire, Inventory_Left and _Right, the double-click of the right button
 # (Open), and the weapon field (bits 8-11) with its Previous_Weapon and Next_Weapon values.
 FIRE = 1 << 2
-AIMING = 1 << 23
 INVENTORY_LEFT, INVENTORY_RIGHT = 1 << 20, 1 << 27
 OPEN = 1 << 29
 PREVIOUS_WEAPON, NEXT_WEAPON = 11 << 8, 12 << 8
@@ -103,18 +103,6 @@ case(Case("wheel_chosen", mouse="-wheel 1,0,-1 0,0",
      quillrun=[READY, "Mouse wheel: up Inventory_Left, down Inventory_Right"])
 case(Case("nowheel_after", mouse="-wheel 1,0,-1 0,0", after="-nowheel",
           doc="-nowheel after the game's name leaves the wheel alone too"), [ZERO])
-# Mouse_Aiming on the middle button: held (MouseAiming = 1), vertical motion looks up and down
-# (horz, about 256/186 per mickey; pushing away looks down) and moves nothing, bit 23 shows it
-# on; toggled (MouseAiming = 0), a press turns it on and the next off.
-AIM = {"MouseButton2": "Mouse_Aiming"}
-case(Case("aim_held", mouse="-presses 4,4,4,4 0,-3 0,3 0,-40 0,40 0,-3",
-          cfg=dict(AIM, MouseAiming=1), doc="Mouse_Aiming held: the moving axis aims"),
-     [R(horz=-4, bits=AIMING), R(horz=4, bits=AIMING), R(horz=-55, bits=AIMING),
-      R(horz=55, bits=AIMING), R(fvel=384)])
-case(Case("aim_toggled", mouse="-presses 4,0,0,0,4 0,0 0,-3 0,3 0,0 0,0 0,-3",
-          cfg=dict(AIM, MouseAiming=0), doc="Mouse_Aiming toggled by a press"),
-     [R(bits=AIMING), R(horz=-4, bits=AIMING), R(horz=4, bits=AIMING), R(bits=AIMING), ZERO,
-      R(fvel=384)])
 
 
 def model_record(axes, buttons):

@@ -10,6 +10,7 @@ as the turn is to 100."""
 import realgame
 from realgame import READY, WHEEL_LINE, Case
 
+BANNER = realgame.BANNER + ["Configuration File: SW.CFG"]
 CONTROLLER_WARNING = realgame.controller_warning(realgame.SW, 1)
 
 FIRE = 1 << 17
