@@ -8,7 +8,8 @@ QUILLRUN, their demo records read tic by tic.  What test_duke.py and test_sw.py 
   MouseSensitivity; from 2097152 on one mickey passes the game's turn limit, and QUILLRUN says
   so.  Aiming: with Mouse_Aiming held (MouseAiming = 1) or switched on (= 0) all up-down
   motion goes to horz, none moves, and the motion that moves forward without aiming gives a
-  negative horz.
+  negative horz; the game reads MouseAiming but has no MouseAimingFlipped key to turn that
+  round (the executable holds no such name).
 - Shadow Warrior 1.2: the scale counts twice, so about 46341 halves the turn; MouseInvert,
   JoystickAnalogScale and MouseSensitivity change neither turning nor moving; from 655360 one
   mickey is the whole turn of a tic, past it QUILLRUN warns.  Mouse_Aiming pressed once with
@@ -117,11 +118,24 @@ fact(sw, Case("sw_wheel_reset", mouse="-wheel 1,0,-1,0 0,0 0,0 0,0 0,0 0,0",
      quillrun=[sw.READY, sw.WHEEL_LINE])
 
 
+# Not a run: the key names the game's executable knows.
+NO_FLIP = Case("duke_no_flip_key", doc="Duke 1.3D knows MouseAiming, not MouseAimingFlipped")
+NO_FLIP.game = duke
+CASES.append(NO_FLIP)
+
+
 def run(case):
+    if case is NO_FLIP:
+        with open(realgame.realworld(DUKE.folder, DUKE.exe), "rb") as f:
+            return f.read()
     return realgame.run_duke(case) if case.game is duke else realgame.run_sw(case)
 
 
 def check(test, case, result):
+    if case is NO_FLIP:
+        test.assertIn(b"MouseAiming", result)
+        test.assertNotIn(b"MouseAimingFlipped", result)
+        return
     if case.batch is None:
         case.game.check(test, case, result)
         return
