@@ -2,17 +2,7 @@
 #include <dos.h>
 #include <stdint.h>
 
-extern "C" {
-void guard_break(void);
-void guard_criterr(void);
-
-extern uint8_t guard_intno;
-extern uint8_t guard_status;
-extern farptr_t guard_previous;
-extern farptr_t guard_old23;
-extern farptr_t guard_old24;
-extern uint8_t guard_armed;
-}
+#include "resident/guard.h"
 
 void guard_vector(int intno, farptr_t previous, int status)
 {

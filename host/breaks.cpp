@@ -4,17 +4,7 @@
 #include <dos.h>
 
 #include "dossim.h"
-
-extern "C" {
-extern uint8_t guard_intno;
-extern uint8_t guard_status;
-extern farptr_t guard_previous;
-extern farptr_t guard_old23;
-extern farptr_t guard_old24;
-extern uint8_t guard_armed;
-void guard_break(void);
-void guard_criterr(void);
-}
+#include "../dos/resident/guard.h"
 
 // Writes `guard_previous` into vector `guard_intno` directly, as the DOS handlers do.
 static void restore_guarded(void)

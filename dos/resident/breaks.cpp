@@ -3,6 +3,8 @@
 #include <dos.h>
 #include <stdint.h>
 
+#include "guard.h"
+
 extern "C" {
 
 /* Read by the handlers through CS (tiny model: our one segment). */
@@ -12,7 +14,6 @@ farptr_t guard_previous;
 farptr_t guard_old23;
 farptr_t guard_old24;
 
-/* 1 while the handlers are in; the host's simulated DOS clears it when it starts a new run. */
 uint8_t guard_armed;
 
 void unguard_vector(void)

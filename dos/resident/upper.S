@@ -41,48 +41,11 @@ dos_memory_as_found:
     retl
     .size dos_memory_as_found, . - dos_memory_as_found
 
-/* dos_upper_free: the block (upper_block) taken back whole, with the free block that follows
- * it joined in first, as DOS split them; then freed.  Nothing without one. */
-    .globl dos_upper_free
-    .type dos_upper_free, @function
-dos_upper_free:
-    pushl %ebx
-    pushw %es
-    xorw %ax, %ax
-    xchgw %ax, %cs:upper_block
-    testw %ax, %ax
-    jz 2f
-    decw %ax
-    movw %ax, %es               /* ES: its MCB */
-    movw %es:3, %bx             /* BX: its paragraphs */
-    incw %ax
-    cmpb $'M', %es:0
-    jne 1f                      /* the last block: none follows */
-    pushw %ax
-    addw %bx, %ax
-    movw %ax, %es               /* ES: the next MCB */
-    popw %ax
-    cmpw $0, %es:1
-    jne 1f                      /* owned */
-    addw %es:3, %bx
-    incw %bx
-    movw %ax, %es
-    pushw %ax
-    movb $0x4A, %ah
-    int $0x21
-    popw %ax
-1:  movw %ax, %es
-    movb $0x49, %ah
-    int $0x21
-2:  popw %es
-    popl %ebx
-    retl
-    .size dos_upper_free, . - dos_upper_free
-
-/* upper_drop: the same without DOS, for the break and critical-error handlers (inside INT 24h
- * DOS may not be called): the block marked free and joined with a free block after it, in the
- * MCBs, as DOS's own freeing and the join before it would leave them; DOS then ends the
- * program.  A near routine; keeps every register and the flags. */
+/* upper_drop: the upper memory block (upper_block) given back: marked free and joined with a
+ * free block after it, as DOS split them.  In the MCBs themselves, as DOS's own freeing leaves
+ * them, since the critical-error handler may not call DOS; the break handler and the
+ * program's end (dos_upper_free, from C) come here too.  Nothing without a block.  A near
+ * routine; keeps every register and the flags. */
     .globl upper_drop
     .type upper_drop, @function
 upper_drop:
@@ -115,6 +78,14 @@ upper_drop:
     popfw
     retw
     .size upper_drop, . - upper_drop
+
+/* dos_upper_free: upper_drop for C callers. */
+    .globl dos_upper_free
+    .type dos_upper_free, @function
+dos_upper_free:
+    callw upper_drop
+    retl
+    .size dos_upper_free, . - dos_upper_free
 
     .bss
     .globl upper_psp, upper_block, upper_home, found_strategy, found_link, found_recorded
