@@ -8,7 +8,7 @@ buttons), and that the motion reached the game in many tics."""
 import realgame
 from realgame import Case
 
-from test_duke import FIRE, LEVEL_TICS, MAX_TURN
+from test_duke import FIRE, LEVEL_TICS, MAX_SPEED, MAX_TURN
 
 FIELDS = ("avel", "horz", "fvel", "svel")
 # The tics in which a step must show at the least: the level's 208 tics last about 7 s, 70
@@ -26,20 +26,21 @@ def case(c, field, allowed, bits=0):
 
 
 # DOSBox-X's driver counts a pixel of relative motion as a mickey; the file's scale of 65536
-# makes 4 units of turn and 128 of speed of each.
+# makes 4 units of turn and 128 of speed of each.  The first tic also gets the motion of the
+# level's loading, which on a slow machine may reach the game's clamp.
 case(Case("turn", play={"motion": [2, 0]}, doc="Turning right: 4 per mickey"),
-     "avel", lambda v: v > 0 and v % 4 == 0)
+     "avel", lambda v: v > 0 and (v % 4 == 0 or v == MAX_TURN))
 case(Case("turn_clamp", play={"motion": [-40, 0]}, doc="Turning left fast: the game's clamp"),
      "avel", lambda v: v == -MAX_TURN)
 case(Case("forward_fire", play={"motion": [0, -1], "buttons": [0]},
           doc="The mouse pushed away with the left button held: forward and Fire"),
-     "fvel", lambda v: v > 0 and v % 128 == 0, bits=FIRE)
+     "fvel", lambda v: v > 0 and (v % 128 == 0 or v == MAX_SPEED), bits=FIRE)
 case(Case("strafe", play={"motion": [2, 0], "buttons": [1]},
           doc="The right button held: sideways instead of turning"),
      "svel", lambda v: v > 0)
 case(Case("scale_negative", play={"motion": [2, 0]}, cfg={"MouseAnalogScale0": -32768},
           doc="A scale of -0.5 reverses the turn and halves it: -2 per mickey"),
-     "avel", lambda v: v < 0 and v % 2 == 0)
+     "avel", lambda v: v < 0 and (v % 2 == 0 or v == -MAX_TURN))
 
 
 def check(test, case, result):
