@@ -109,6 +109,9 @@ def largest_seen(text):
 LAUNCHERS = ("QUILLRUN", "FLOOR")
 # How each launcher is told to start a game.
 LAUNCH_PREFIX = {"QUILLRUN": "QUILLRUN -launch ", "FLOOR": "FLOOR "}
+# The session has no configuration file, so QUILLRUN would ask whether to start a game that
+# ignores it: its keys come from NUL, as in a batch file, and it asks nothing.
+LAUNCH_SUFFIX = {"QUILLRUN": " < NUL", "FLOOR": ""}
 
 
 def run_dosbox(build_dir, source_dir, umb=None):
@@ -128,9 +131,10 @@ def run_dosbox(build_dir, source_dir, umb=None):
     files = {"direct": ("GAME -mem", "DIRECT.TXT"),
              "walk direct": ("MCBWALK -umb", "WALKD.TXT")}
     for i, launcher in enumerate(LAUNCHERS):
-        files[launcher] = (LAUNCH_PREFIX[launcher] + "GAME.COM -mem", "VIA%d.TXT" % i)
-        files["walk " + launcher] = (LAUNCH_PREFIX[launcher] + "MCBWALK.COM -umb",
-                                     "WALK%d.TXT" % i)
+        files[launcher] = (LAUNCH_PREFIX[launcher] + "GAME.COM -mem" + LAUNCH_SUFFIX[launcher],
+                           "VIA%d.TXT" % i)
+        files["walk " + launcher] = (LAUNCH_PREFIX[launcher] + "MCBWALK.COM -umb" +
+                                     LAUNCH_SUFFIX[launcher], "WALK%d.TXT" % i)
     for command, output in files.values():
         run.run_program(command, stdout=output)
     run.run()

@@ -71,6 +71,15 @@ SECTIONS
     /* What stays while a child runs (PSP to stack), and what start-up needs and keeps. */
     __resident_paragraphs = (__stack_top + 15) / 16;
     __image_paragraphs = (MAX(__stack_top + __transient_size, __startup_stack_top) + 15) / 16;
+    /* Where start-up's refusal to run with too little memory, the banner of a program that has
+     * one and that refusal's figure lie before start-up has moved anything (crt0.S). */
+    __no_memory_at = !DEFINED(__no_memory) ? 0
+        : __no_memory >= __stack_top ? __no_memory - __stack_top + __transient_load
+        : __no_memory;
+    __no_memory_banner_at = !DEFINED(program_banner) ? 0
+        : program_banner >= __stack_top ? program_banner - __stack_top + __transient_load
+        : program_banner;
+    __image_kb = (__image_paragraphs + 63) / 64;
     /DISCARD/ : { *(.eh_frame*) *(.comment) *(.note*) *(.fini_array*) }
 }
 /* The stack pointers start at __stack_top and __startup_stack_top with their high half zero, so

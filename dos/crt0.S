@@ -36,14 +36,7 @@ _start:
     jmp started
 
 no_memory:
-    movw $no_memory_text, %dx
-    movb $0x09, %ah
-    int $0x21
-    movw $0x4c08, %ax
-    int $0x21
-
-no_memory_text:
-    .ascii "Not enough memory\r\n$"
+    jmp __no_memory_at
 
     /* Out of the entry section, which resident tools keep and a program with a transient part
      * keeps while its child runs: the rest runs once, from where the transient part now lies,
@@ -69,5 +62,73 @@ started:
     movb $0x4a, %ah
     int $0x21
     calll dos_start
+
+/*
+ * Too little memory for the image: the program's banner, if it has one (program_banner), and
+ * how much it needs, then exit code 8.  It runs where DOS loaded it, before start-up has moved
+ * anything, so that the entry section stays short: for a program with a transient part that is
+ * not where it was linked, so its own addresses are the linker's load addresses (com.ld) or
+ * relative to them, and its jumps and calls are all relative.
+ */
+    .globl __no_memory
+__no_memory:
+    movw $__no_memory_banner_at, %si
+    testw %si, %si
+    jz 1f
+    callw no_memory_puts
+1:  movw $(__no_memory_at + (no_memory_text - __no_memory)), %si
+    callw no_memory_puts
+    movw $__image_kb, %ax
+    callw no_memory_number
+    movw $(__no_memory_at + (no_memory_needed - __no_memory)), %si
+    callw no_memory_puts
+    movw $0x4c08, %ax
+    int $0x21
+
+/* Writes the NUL-terminated text at SI to standard output, each LF as CR LF, a character at a
+ * time: there is no buffer to build a line in yet. */
+no_memory_puts:
+    lodsb
+    testb %al, %al
+    jz 2f
+    cmpb $'\n', %al
+    jne 1f
+    pushw %ax
+    movb $'\r', %al
+    callw no_memory_putc
+    popw %ax
+1:  callw no_memory_putc
+    jmp no_memory_puts
+2:  retw
+
+/* Writes AX in decimal. */
+no_memory_number:
+    movw $10, %cx
+    xorw %dx, %dx
+    divw %cx
+    pushw %dx
+    testw %ax, %ax
+    jz 1f
+    callw no_memory_number
+1:  popw %ax
+    addb $'0', %al
+    callw no_memory_putc
+    retw
+
+/* Writes the character in AL (INT 21h 40h to handle 1, from the stack: DS = SS here). */
+no_memory_putc:
+    pushw %ax
+    movw %sp, %dx
+    movw $1, %cx
+    movw $1, %bx
+    movb $0x40, %ah
+    int $0x21
+    popw %ax
+    retw
+
+no_memory_text:
+    .asciz "Not enough memory: "
+no_memory_needed:
+    .asciz " KB of free conventional memory needed.\n"
 
     .section .note.GNU-stack, "", @progbits

@@ -2,6 +2,7 @@
 // an INT 21h call where a test can put a Ctrl-C or a critical error.
 #include <stdarg.h>
 #include <stdio.h>
+#include <string.h>
 
 #include <conio.h>
 #include <dos.h>
@@ -13,6 +14,9 @@
 using namespace sim;
 
 int dossim_getch_calls;
+bool dossim_stdin_console;
+bool dossim_stdout_console;
+std::string dossim_console;
 
 static std::vector<int> keys;
 static size_t key_next;
@@ -20,6 +24,8 @@ static size_t key_next;
 void sim::reset_console(void)
 {
     dossim_getch_calls = 0;
+    dossim_stdin_console = dossim_stdout_console = true;
+    dossim_console.clear();
     keys.clear();
     key_next = 0;
 }
@@ -44,6 +50,20 @@ int kbhit(void)
 {
     int21("key", true);
     return key_next < keys.size();
+}
+
+int isconsole(int handle)
+{
+    int21("ioctl", false);
+    return handle == 0 ? dossim_stdin_console : handle == 1 && dossim_stdout_console;
+}
+
+int cputs(const char *s)
+{
+    if (int21("console", true))
+        return -1;
+    dossim_console += s;
+    return (int)strlen(s);
 }
 
 // --- Output ---

@@ -9,7 +9,8 @@
 using namespace sim;
 
 struct entry {
-    char name[13];
+    std::string path; // what find-first matches: a name, or a path to one
+    char name[13];    // the file's name in the record
     uint8_t attrib;
 };
 static std::vector<entry> directory;
@@ -25,8 +26,14 @@ void sim::reset_directory(void)
 void dossim_add_entry(const char *name, uint8_t attrib)
 {
     entry e;
-    memset(&e, 0, sizeof e);
-    strncpy(e.name, name, sizeof e.name - 1);
+    e.path = name;
+    const char *base = name;
+    for (const char *p = name; *p != '\0'; p++) {
+        if (*p == '\\' || *p == ':')
+            base = p + 1;
+    }
+    memset(e.name, 0, sizeof e.name);
+    strncpy(e.name, base, sizeof e.name - 1);
     e.attrib = attrib;
     directory.push_back(e);
 }
@@ -42,7 +49,7 @@ unsigned _dos_findfirst(const char *name, unsigned attrib, struct find_t *f)
     // Hidden, system and directory entries match only when asked for; normal files always.
     const uint8_t special = _A_HIDDEN | _A_SYSTEM | _A_SUBDIR | _A_VOLID;
     for (const entry &e : directory) {
-        if ((e.attrib & special & ~attrib) != 0 || stricmp(e.name, name) != 0)
+        if ((e.attrib & special & ~attrib) != 0 || stricmp(e.path.c_str(), name) != 0)
             continue;
         memset(f, 0, sizeof *f);
         f->attrib = (char)e.attrib;

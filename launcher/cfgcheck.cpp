@@ -10,8 +10,11 @@
 
 extern "C" {
 
+int32_t cfg_ignored;
+
 void WarnNOCFG(void)
 {
+    cfg_ignored = 1;
     printf("Warning: no BLOOD.CFG, REDNECK.CFG, SW.CFG or DUKE3D.CFG in this folder, so\n"
            "  Quillrun uses its defaults and the mouse buttons do nothing. Run QUILLRUN in\n"
            "  the game's folder.\n");
@@ -22,6 +25,7 @@ void CheckCONTROLLER(const char *value)
     char *end;
     if (value[0] != '\0' && strtol(value, &end, 10) == 3)
         return;
+    cfg_ignored = 1;
     if (value[0] == '\0')
         printf("Warning: %s does not set ControllerType: the game ignores Quillrun.\n", inifile);
     else

@@ -4,7 +4,6 @@
 #include <stdlib.h>
 #include <string.h>
 #include <dos.h>
-#include <conio.h>
 
 #include "launcher/launch.h"
 
@@ -97,18 +96,20 @@ static int32_t read_vector(int16_t p, uint16_t *vector)
     return 0;
 }
 
-/* The first free vector of 0x60 to 0x66; 0x66 after a warning and a key when none is free. */
+/* The first free vector of 0x60 to 0x66; 0x66 after a warning and a key when none is free, or
+ * 0 when the player stops there. */
 static uint16_t scan_vectors(void)
 {
     for (uint16_t n = 0x60; n <= 0x66; n++) {
         if (EmptyVECTOR(n))
             return n;
     }
-    printf("Warning: no NULL or iret interrupt vectors were found between 0x60 and 0x65\n"
-           "You can specify a vector with the -vector 0x<num> parameter.\n"
-           "Press a key to continue.\n");
-    fflush(stdout); /* the prompt must be on the screen before the wait */
-    getch();
+    if (!AskKEY("Warning: no NULL or iret interrupt vectors were found between 0x60 and 0x65\n"
+                "You can specify a vector with the -vector 0x<num> parameter.\n",
+                "Press a key to continue, Esc to stop.\n")) {
+        printf("The game was not started.\n");
+        return 0;
+    }
     printf("Using default vector 0x66\n");
     return 0x66;
 }
@@ -120,8 +121,8 @@ void SetupCONTROL(void)
     if (p != 0) {
         if (!read_vector(p, &vector))
             return;
-    } else {
-        vector = scan_vectors();
+    } else if ((vector = scan_vectors()) == 0) {
+        return;
     }
     control.intnum = vector;
 

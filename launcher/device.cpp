@@ -82,6 +82,8 @@ int32_t InitializeDevice(void)
         CFG_GetString(scalekeys[a], "", gamefunc, sizeof gamefunc);
         CheckSCALE(a, scalekeys[a], scales[a], gamefunc);
     }
+    if (SCALE_Init() != 0)
+        return -1;
 
     int32_t status = MOUSE_Init();
     if (status != 0) {

@@ -48,6 +48,9 @@
 #define WHEEL_BACKLOG   4      /* notches that may wait for their press; more are dropped */
 #define MOUSE_WHEEL_API 0x574D /* INT 33h AX=11h answers this in AX when it has the extension */
 
+/* -scale X,Y: percentages of the configuration's factors, from -SCALE_MAX to SCALE_MAX. */
+#define SCALE_MAX 1000
+
 /* Exit status of a run that did not give the game its turn (a game's own code passes through). */
 #define LAUNCH_FAILURE 1
 
@@ -99,6 +102,8 @@ void CONTROL_ISR(void);
 /* The command line's form, the first line of the help and of the hint after a run without the
  * launch option. */
 extern const char usage_line[];
+/* The banner's three lines. */
+extern const char program_banner[];
 
 /* Position (1 or more) of the first argument whose first token is `check`, ignoring case and
  * any leading '-', '/' or '\'; 0 when no argument carries it. */
@@ -140,6 +145,19 @@ extern char gamename[CONTROL_NAMESIZE];
  * writes with write(), since the streams are released with the start-up code. */
 int EndGAME(int result);
 
+/* 0 after an error when one of Quillrun's own arguments joins an option and its value, as
+ * in -wheel=Fire,Open or -vector:0x61, which no lookup would see; else 1. */
+int32_t CheckFORMS(void);
+
+/* --- Questions to the player (prompt.cpp) --- */
+
+/* Shows `context` and, when keys come from the keyboard, `question`, both on the console even
+ * when standard output is redirected, and waits for one key, read whole (an extended key's
+ * second byte too, so that none is left for DOS or the game).  0 for Esc, Ctrl-C or
+ * Ctrl-Break: the player says stop; 1 for any other key, or at once, without the question,
+ * when standard input is not the keyboard. */
+int32_t AskKEY(const char *context, const char *question);
+
 /* --- Mouse device and game configuration (device.cpp, mouse.cpp) --- */
 
 extern char inifile[12];   /* the game's configuration file; empty when none was found */
@@ -178,6 +196,10 @@ int16_t translate_gamefunc_str(const char *gamefunc);
 
 /* --- Start-up warnings about the configuration (cfgcheck.cpp); the run goes on --- */
 
+/* 1 once a warning has said that the game will ignore Quillrun (no configuration file, or
+ * ControllerType not 3): the launch asks the player first. */
+extern int32_t cfg_ignored;
+
 /* Warns that no configuration file was found in the current directory. */
 void WarnNOCFG(void);
 
@@ -194,6 +216,12 @@ void CheckBUTTON(uint16_t i, const char *gamefunc, int16_t code);
  * axis dead (|value| < 256) or, in a game measured, makes one mickey turn further than the
  * game's limit (launcher/scales.h). */
 void CheckSCALE(uint16_t axis, const char *key, int32_t value, const char *text);
+
+/* --- The player's sensitivity (sensitivity.cpp) --- */
+
+/* Applies -scale X,Y to `mouseaxis0` and `mouseaxis1` and prints the factors; 0 when the run
+ * may go on (also without the option), -1 after a message when its value is wrong. */
+int32_t SCALE_Init(void);
 
 /* --- Reading the configuration file (cfgread.cpp) --- */
 

@@ -4,7 +4,14 @@
 #include "launcher/launch.h"
 
 const char usage_line[] =
-    "Usage: QUILLRUN [-vector 0x<num>] -launch GAME.EXE [the game's arguments]\n";
+    "Usage: QUILLRUN [-scale X,Y] [-wheel UP,DOWN | -nowheel] [-vector 0x<num>]\n"
+    "                [-noumb] -launch GAME.EXE [the game's arguments]\n";
+
+/* Also what start-up prints when DOS has too little memory for the launcher (dos/crt0.S), so
+ * that the player sees whose message it is. */
+const char program_banner[] = "Quillrun - Fixed mouse driver for (some) Build Engine games.\n"
+                              "Written by the Quillrun authors\n"
+                              "Version 0.6\n";
 
 /* 1 when "?" or "help" is an option of Quillrun's, that is before the game's own arguments
  * (from the second one after the launch option on, they belong to the game). */
@@ -22,9 +29,7 @@ int main(int argc, char **argv)
 {
     myargc = argc;
     myargv = argv;
-    printf("Quillrun - Fixed mouse driver for (some) Build Engine games.\n"
-           "Written by the Quillrun authors\n"
-           "Version 0.6\n");
+    printf("%s", program_banner);
     /* Help reads no file and touches neither the mouse nor a vector. */
     if (help_wanted()) {
         printf("%s"
@@ -40,11 +45,16 @@ int main(int argc, char **argv)
                "  -nowheel leaves the mouse wheel alone\n"
                "  -noumb   keeps Quillrun in conventional memory while the game runs (by\n"
                "           default it moves to upper memory where DOS has a free block)\n"
+               "  -scale   sensitivity across and up and down, as X,Y percentages of the CFG's\n"
+               "           scales from -1000 to 1000: 0 turns an axis off, a negative value\n"
+               "           reverses it, e.g. -scale 50,0 for half the turning and no walking\n"
                "  -?       this text (also /? or -help)\n"
                "CTLTEST -check checks the game's mouse setup; QUILLRUN.TXT tells all.\n",
                usage_line);
         return 0;
     }
+    if (!CheckFORMS())
+        return LAUNCH_FAILURE;
     FindCFG();
     ResetCONTROL();
     if (InitializeDevice() != 0)

@@ -45,14 +45,16 @@ int16_t CheckParm(const char *check)
 }
 
 /* 1 when the argument at position i is one of Quillrun's options other than the launch
- * option, or the value of the vector or the wheel option. */
+ * option, or the value of the vector, the wheel or the scale option. */
 static int32_t known_option(int16_t i)
 {
-    static const char *const names[] = {"vector", "wheel", "nowheel", "noumb", "?", "help"};
-    int16_t vector = CheckParm("vector");
-    int16_t wheel = CheckParm("wheel");
-    if ((vector != 0 && i == vector + 1) || (wheel != 0 && i == wheel + 1))
-        return 1;
+    static const char *const names[] = {"vector", "wheel", "nowheel", "noumb", "scale", "?", "help"};
+    static const char *const valued[] = {"vector", "wheel", "scale"};
+    for (uint16_t k = 0; k < sizeof valued / sizeof valued[0]; k++) {
+        int16_t p = CheckParm(valued[k]);
+        if (p != 0 && i == p + 1)
+            return 1;
+    }
     for (uint16_t k = 0; k < sizeof names / sizeof names[0]; k++) {
         if (is_option(myargv[i], names[k]))
             return 1;
@@ -74,5 +76,33 @@ void hint_no_program(void)
         }
     }
     printf("%sQUILLRUN /? tells more.\n", usage_line);
+}
+
+int32_t CheckFORMS(void)
+{
+    static const char *const valued[] = {"launch", "vector", "wheel", "scale"};
+    int16_t launch = CheckParm("launch");
+    /* The game's own arguments are the game's to read. */
+    int16_t end = launch != 0 ? launch : (int16_t)myargc;
+    for (int16_t i = 1; i < end; i++) {
+        const char *arg = myargv[i];
+        const char *token = arg + strspn(arg, delims);
+        for (uint16_t k = 0; k < sizeof valued / sizeof valued[0]; k++) {
+            size_t len = strlen(valued[k]);
+            if (strnicmp(token, valued[k], len) != 0 || (token[len] != '=' && token[len] != ':'))
+                continue;
+            char option[CONTROL_NAMESIZE];
+            size_t n = (size_t)(token + len - arg);
+            if (n > sizeof option - 1)
+                n = sizeof option - 1;
+            memcpy(option, arg, n);
+            option[n] = '\0';
+            printf("ERROR: Quillrun does not read \"%s\": write %s %s\n"
+                   "The game was not started.\n",
+                   arg, option, token + len + 1);
+            return 0;
+        }
+    }
+    return 1;
 }
 }

@@ -31,17 +31,95 @@ static const char *extension(const char *path)
     return ext;
 }
 
-/* Into comspec (CONTROL_PATHSIZE bytes) the command interpreter that runs name when it is a
- * batch file, from COMSPEC; "" for a program, which DOS loads itself.  0 with a message when a
- * batch file has no interpreter, or when the name's extension is that of no program: DOS would
- * load a batch file or any other file (a .CFG, a .TXT) as machine code and hang. */
-static int32_t find_interpreter(const char *name, char *comspec)
+/* 1 when the file name at the end of path, whatever its extension, is one of DOS's character
+ * devices: DOS opens the device for it, and running NUL or CON hangs the machine. */
+static int32_t is_device(const char *path)
+{
+    static const char *const devices[] = {"NUL", "CON", "AUX", "PRN", "CLOCK$"};
+    const char *base = path;
+    for (const char *p = path; *p != '\0'; p++) {
+        if (*p == '\\' || *p == '/' || *p == ':')
+            base = p + 1;
+    }
+    size_t len = strcspn(base, ".");
+    for (uint16_t i = 0; i < sizeof devices / sizeof devices[0]; i++) {
+        if (len == strlen(devices[i]) && strnicmp(base, devices[i], len) == 0)
+            return 1;
+    }
+    /* COM1 to COM9, LPT1 to LPT9 */
+    return len == 4 && (strnicmp(base, "COM", 3) == 0 || strnicmp(base, "LPT", 3) == 0) &&
+           base[3] >= '1' && base[3] <= '9';
+}
+
+/* Into program (CONTROL_PATHSIZE bytes) the first of NAME.COM, NAME.EXE and NAME.BAT for a name
+ * without an extension, as COMMAND.COM looks for them: all three where the name points (the
+ * current directory unless it holds a path), then, for a name without a path, all three in
+ * each directory of PATH in turn.  1 when one is there. */
+static int32_t find_by_extension(const char *name, char *program)
+{
+    static const char *const extensions[] = {".COM", ".EXE", ".BAT"};
+    char path[512]; /* PATH, longer than a DOS command line can set it */
+    size_t len;
+    struct find_t found;
+    const char *dir = "";
+    size_t dirlen = 0;
+    if (name[strcspn(name, "\\/:")] != '\0' || getenv_s(&len, path, sizeof path, "PATH") != 0)
+        path[0] = '\0';
+    for (const char *next = path;;) {
+        size_t sep = dirlen > 0 && strchr("\\/:", dir[dirlen - 1]) == NULL;
+        /* A directory too long for the name and its extension holds no program DOS can run. */
+        if (dirlen + sep + strlen(name) + 4 < CONTROL_PATHSIZE) {
+            memcpy(program, dir, dirlen);
+            program[dirlen] = '\\';
+            strcpy(program + dirlen + sep, name);
+            char *end = program + strlen(program);
+            for (uint16_t i = 0; i < 3; i++) {
+                strcpy(end, extensions[i]);
+                if (_dos_findfirst(program, _A_RDONLY | _A_HIDDEN | _A_SYSTEM, &found) == 0)
+                    return 1;
+            }
+        }
+        if (*next == '\0')
+            return 0;
+        dir = next;
+        dirlen = strcspn(next, ";");
+        next += dirlen + (next[dirlen] == ';');
+    }
+}
+
+/* Into program (CONTROL_PATHSIZE bytes) what runs for name, the game as typed: the name itself,
+ * or for a name without an extension the program that COMMAND.COM would find for it; into
+ * comspec the command interpreter that runs it when it is a batch file, from COMSPEC, or "" for
+ * a program, which DOS loads itself.  0 with a message when name is a device, has no program
+ * behind it, is a batch file without an interpreter, or has the extension of no program: DOS
+ * would load a batch file or any other file (a .CFG, a .TXT) as machine code and hang. */
+static int32_t find_interpreter(const char *name, char *program, char *comspec)
 {
     const char *ext = extension(name);
     size_t len;
     comspec[0] = '\0';
-    /* Without an extension the name is tried as typed, and not found unless such a file is. */
-    if (ext[0] == '\0' || stricmp(ext, ".EXE") == 0 || stricmp(ext, ".COM") == 0)
+    if (is_device(name)) {
+        printf("ERROR: %s is a DOS device, not a program.\n"
+               "The game was not started.\n",
+               name);
+        return 0;
+    }
+    if (ext[0] == '\0') {
+        if (!find_by_extension(name, program)) {
+            int has_path = name[strcspn(name, "\\/:")] != '\0';
+            printf("ERROR: found no program for %s:\n", name);
+            printf("%s", has_path ? "  no .COM, .EXE or .BAT file of that name in its folder.\n"
+                                  : "  no .COM, .EXE or .BAT file of that name here or along "
+                                    "PATH.\n");
+            printf("The game was not started.\n");
+            return 0;
+        }
+        ext = extension(program);
+    } else {
+        strncpy(program, name, CONTROL_PATHSIZE - 1);
+        program[CONTROL_PATHSIZE - 1] = '\0';
+    }
+    if (stricmp(ext, ".EXE") == 0 || stricmp(ext, ".COM") == 0)
         return 1;
     if (stricmp(ext, ".BAT") != 0) {
         printf("ERROR: %s is not a program (a .COM, .EXE or .BAT file).\n"
@@ -54,7 +132,7 @@ static int32_t find_interpreter(const char *name, char *comspec)
     printf("ERROR: %s is a batch file, which runs through the command interpreter that\n"
            "COMSPEC names, but COMSPEC is not set to a program (e.g. C:\\COMMAND.COM).\n"
            "The game was not started.\n",
-           name);
+           program);
     return 0;
 }
 
@@ -67,7 +145,8 @@ static int32_t build_newargs(char **newargs, char *comspec, const char *launchna
     int16_t passed = first < myargc ? (int16_t)(myargc - first) : 0;
     int16_t room = comspec[0] != '\0' ? CONTROL_MAXARGS - 6 : CONTROL_MAXARGS - 4;
     if (passed > room) {
-        printf("ERROR: could not run %s: more than %d arguments for the game\n", launchname, room);
+        printf("ERROR: could not run %s:\n  more than %d arguments for the game\n", launchname,
+               room);
         return 0;
     }
     snprintf(adrstring, CONTROL_ADRSIZE, "%lu", (unsigned long)resident_linear_address(&control));
@@ -85,15 +164,16 @@ static int32_t build_newargs(char **newargs, char *comspec, const char *launchna
     return 1;
 }
 
-/* Runs `launchname` (through comspec when that is not "") with the arguments from position
- * `first` on, then "-control" and the block's address, as the launcher's last act: EndGAME
- * follows it.  Returns EndGAME's status, the game's exit code or LAUNCH_FAILURE, or, when the
- * arguments do not fit, LAUNCH_FAILURE after a message and ShutdownCONTROL. */
-static int32_t run_game(const char *launchname, char *comspec, int16_t first)
+/* Runs `program`, what was found for `launchname` (through comspec when that is not ""), with
+ * the arguments from position `first` on, then "-control" and the block's address, as the
+ * launcher's last act: EndGAME follows it.  Returns EndGAME's status, the game's exit code or
+ * LAUNCH_FAILURE, or, when the arguments do not fit, LAUNCH_FAILURE after a message and
+ * ShutdownCONTROL. */
+static int32_t run_game(const char *launchname, const char *program, char *comspec, int16_t first)
 {
     char *newargs[CONTROL_MAXARGS];
     char adrstring[CONTROL_ADRSIZE];
-    if (!build_newargs(newargs, comspec, launchname, first, adrstring)) {
+    if (!build_newargs(newargs, comspec, program, first, adrstring)) {
         ShutdownCONTROL();
         return no_game();
     }
@@ -105,6 +185,7 @@ static int32_t run_game(const char *launchname, char *comspec, int16_t first)
 int32_t LaunchGAME(void)
 {
     char comspec[CONTROL_PATHSIZE];
+    char program[CONTROL_PATHSIZE];
     int16_t p = CheckParm("launch");
     if (p == 0) {
         hint_no_program();
@@ -115,12 +196,18 @@ int32_t LaunchGAME(void)
         return no_game();
     }
     const char *launchname = myargv[p + 1];
-    if (!find_interpreter(launchname, comspec))
+    if (!find_interpreter(launchname, program, comspec))
         return no_game();
+    if (cfg_ignored &&
+        !AskKEY("",
+                "The game will ignore Quillrun: Esc stops, any other key starts it anyway.\n")) {
+        printf("The game was not started.\n");
+        return no_game();
+    }
 
     SetupCONTROL();
     if (!control_started)
         return no_game();
-    return run_game(launchname, comspec, (int16_t)(p + 2));
+    return run_game(launchname, program, comspec, (int16_t)(p + 2));
 }
 }

@@ -62,8 +62,10 @@ static void map_direction(uint8_t bit, int16_t row, const char *name, const char
 {
     int16_t code = translate_gamefunc_str(name);
     if (code == GAMEFUNC_NOTFOUND) {
-        printf("Warning: \"%s\" is not a key of [KeyDefinitions]: wheel %s does nothing.\n", name,
-               way);
+        /* The name cut so that the line fits the screen. */
+        printf("Warning: \"%.32s\" is not a key of [KeyDefinitions]:\n"
+               "  wheel %s does nothing.\n",
+               name, way);
         return;
     }
     control.buttonmap[row][0] = (uint8_t)code;
@@ -82,9 +84,10 @@ int32_t WHEEL_Init(void)
             printf("Warning: the mouse driver reports no wheel, so -wheel does nothing.\n");
         return 0;
     }
-    printf("Mouse wheel: up %s, down %s\n", names[0], names[1]);
+    /* A warning about a name comes first: the line it qualifies closes the wheel's part. */
     map_direction(WHEEL_UP, WHEEL_UP_ROW, names[0], "up");
     map_direction(WHEEL_DOWN, WHEEL_DOWN_ROW, names[1], "down");
+    printf("Mouse wheel: up %s, down %s\n", names[0], names[1]);
     return 0;
 }
 }

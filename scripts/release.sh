@@ -38,7 +38,7 @@ if [ "$build" = 1 ]; then
     "$top/scripts/build.sh"
 fi
 
-version=$(sed -n 's/^ *"Version \([0-9][0-9]*\.[0-9][0-9]*\)\\n");*$/\1/p' "$top/launcher/main.cpp")
+version=$(sed -n 's/^ *"Version \([0-9][0-9]*\.[0-9][0-9]*\)\\n")*;*$/\1/p' "$top/launcher/main.cpp")
 digits=${version//./}
 if [ -z "$version" ] || [ ${#digits} -gt 3 ]; then
     echo "release.sh: no version of at most three digits in launcher/main.cpp's banner" >&2

@@ -10,8 +10,9 @@
  * every key went in, 1 on a malformed key, 2 when the buffer was full.
  *
  * With -peek it only tells whether a key is waiting, so that a test can see that a program
- * took the key it was given: exit status 0 when the buffer is empty, 1 when a key waits (the
- * key stays in the buffer).
+ * took the key it was given: exit status 0 when the buffer is empty and DOS holds no byte of
+ * a key either (the second byte of an extended key that a program read only half of), 1 when
+ * a key waits (the key stays).
  */
 #include <dos.h>
 #include <stdio.h>
@@ -56,10 +57,21 @@ static bool key_waiting(void)
     return (r.x.flags & 0x40) == 0;
 }
 
+/* True when DOS has a character for standard input (INT 21h 0Bh): a key in the BIOS buffer, or
+ * the scan code that DOS keeps after handing out an extended key's 0. */
+static bool dos_key_waiting(void)
+{
+    union REGS r;
+    memset(&r, 0, sizeof r);
+    r.h.ah = 0x0B;
+    int86(0x21, &r, &r);
+    return r.h.al != 0;
+}
+
 int main(int argc, char **argv)
 {
     if (argc == 2 && stricmp(argv[1], "-peek") == 0) {
-        return key_waiting() ? 1 : 0;
+        return key_waiting() || dos_key_waiting() ? 1 : 0;
     }
     if (argc < 2) {
         return push_key(0x1C0D) ? 0 : 2;

@@ -107,8 +107,15 @@ extern void (*dossim_game)(int argc, char **argv);
 /* Queues one key for getch; getch on an empty queue returns a carriage return. */
 void dossim_push_key(int key);
 extern int dossim_getch_calls;
+/* What isconsole() says of standard input (0) and output (1): true after a reset; false is a
+ * redirection (QUILLRUN < NUL, QUILLRUN > LOG.TXT).  What cputs() wrote to the console itself,
+ * past any redirection. */
+extern bool dossim_stdin_console;
+extern bool dossim_stdout_console;
+extern std::string dossim_console;
 
-/* Adds an entry to the current directory as _dos_findfirst sees it (name as DOS stores it). */
+/* Adds an entry to the current directory as _dos_findfirst sees it (name as DOS stores it), or,
+ * with a path (C:\BIN\GAME.COM), to the directory it names: find-first matches that path. */
 void dossim_add_entry(const char *name, uint8_t attrib);
 /* Whether find-first with the hidden bit also returns system files, as DOSBox-X's does
  * (MS-DOS and DOSBox 0.74 return them only for the system bit); false after a reset. */

@@ -26,7 +26,7 @@ spawn_reason(int error)
 {
     switch (error) {
     case ENOENT:
-        return "program not found (give its extension, e.g. GAME.EXE)";
+        return "program not found";
     case E2BIG:
         return "its command line is longer than 126 characters";
     case ENOMEM:
@@ -43,9 +43,10 @@ spawn_reason(int error)
 int EndGAME(int result)
 {
     if (result < 0) {
+        /* The reason on a line of its own: a path and a reason together pass 80 columns. */
         say("ERROR: could not run ");
         say(spawn_program());
-        say(": ");
+        say(":\n  ");
         say(spawn_reason(errno));
         say("\n");
     } else {

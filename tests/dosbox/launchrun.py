@@ -13,7 +13,7 @@ import unittest
 
 import harness
 
-TOOLS = ["QUILLRUN", "GAME", "TSRMOUSE", "HOGVECT", "PUSHKEY", "IVTDUMP"]
+TOOLS = ["QUILLRUN", "GAME", "TSRMOUSE", "HOGVECT", "PUSHKEY", "IVTDUMP", "LOWMEM"]
 
 # Vectors that may differ between two dumps for reasons of DOS or DOSBox alone.  Dumping the
 # table twice around a program that does nothing, and around GAME.COM run directly, shows no
@@ -37,6 +37,16 @@ MOUSE_MISSING = "ERROR - Mouse not found or unavailable\n"
 NO_CFG_WARNING = ("Warning: no BLOOD.CFG, REDNECK.CFG, SW.CFG or DUKE3D.CFG in this folder, so\n"
                   "  Quillrun uses its defaults and the mouse buttons do nothing. Run QUILLRUN "
                   "in\n  the game's folder.\n")
+
+
+# The question when the game will ignore Quillrun (no configuration file, or ControllerType not
+# 3), and what follows Esc there.
+IGNORED_QUESTION = ("The game will ignore Quillrun: Esc stops, any other key starts it "
+                    "anyway.\n")
+NOT_STARTED = "The game was not started.\n"
+# Keys for PUSHKEY (scan code and ASCII): Esc, and an extended key, whose ASCII byte is 0.
+ESC = "0x011B"
+ARROW_UP = "0x4800"
 
 
 def controller_warning(cfg, value):
@@ -147,8 +157,9 @@ class Outcome:
 class Session:
     """One DOSBox run holding several scenarios, in the order they are added."""
 
-    def __init__(self, name):
+    def __init__(self, name, stdin=None):
         self.run = harness.DosRun(name)
+        self.stdin = stdin
         for tool in TOOLS:
             self.run.put_file("BIN\\%s.COM" % tool, harness.dos_bin(tool + ".COM"))
         self.run.make_dir("OUT")
@@ -163,9 +174,12 @@ class Session:
         """A DOS command between scenarios (its output is discarded)."""
         self.run.command(line + " > NUL")
 
-    def scenario(self, name, args, folder="C:\\", setup=()):
+    def scenario(self, name, args, folder="C:\\", setup=(), stdin=None, through=""):
         """Runs `QUILLRUN args` in folder after the setup commands; name is at most 8
-        characters and names the scenario's files in C:\\OUT."""
+        characters and names the scenario's files in C:\\OUT.  stdin (by default the
+        session's) is the file or device QUILLRUN reads its keys from instead of the keyboard:
+        "NUL" for a run as in a batch file whose input is redirected, which asks nothing.
+        through is a program that runs QUILLRUN, with its arguments ("LOWMEM 30")."""
         assert len(name) <= 8 and name not in self.names, name
         self.names.append(name)
         drive, path = folder.split(":", 1)
@@ -175,8 +189,10 @@ class Session:
             self.command(line)
         out = "C:\\OUT\\" + name
         self.run.command("IVTDUMP %s.IVB" % out)
-        self.run.run_program(("QUILLRUN " + args).rstrip(), stdout=out + ".TXT",
-                             exit_code=out + ".RC")
+        stdin = stdin if stdin is not None else self.stdin
+        command = (through + " QUILLRUN.COM " if through else "QUILLRUN ") + args
+        self.run.run_program(command.rstrip() + (" < " + stdin if stdin else ""),
+                             stdout=out + ".TXT", exit_code=out + ".RC")
         self.run.command("IVTDUMP %s.IVA" % out)
         self.run.command("C:")
         self.run.command("CD \\")
@@ -194,11 +210,15 @@ class Session:
 
 class SessionTest:
     """Mixin for a unittest.TestCase whose scenarios share one DOSBox run: the class's
-    build(session) adds them, the tests read self.results[name]."""
+    build(session) adds them, the tests read self.results[name].  A class whose runs are
+    about something else than the questions before the game sets STDIN = "NUL": its runs then
+    read no key, as in a batch file with its input redirected."""
+
+    STDIN = None
 
     @classmethod
     def setUpClass(cls):
-        cls.session = Session(cls.__name__.lower()[:16])
+        cls.session = Session(cls.__name__.lower()[:16], cls.STDIN)
         try:
             cls.build(cls.session)
         except unittest.SkipTest:

@@ -76,17 +76,28 @@ def said(code):
     return formats
 
 
+def no_memory_message():
+    """What start-up prints when DOS has too little memory for the program (dos/crt0.S): its
+    two texts around the figure, as one printf format."""
+    with open(os.path.join(SOURCE, "dos", "crt0.S"), encoding="latin-1") as f:
+        code = f.read()
+    texts = [c_string_literals(re.search(r"^%s:\s*\.asciz\s*(\"[^\n]*\")" % label, code,
+                                         re.M).group(1))[0]
+             for label in ("no_memory_text", "no_memory_needed")]
+    return texts[0].replace("%", "%%") + "%d" + texts[1].replace("%", "%%")
+
+
 def launcher_messages():
     """Every line the launcher can print: the lines of its printf format strings, of its usage
-    line, of what its say() calls write and of the texts it returns for them (the reasons a game
-    could not run), each as a regular expression in which a conversion (%s, %lu ...) stands for
-    any text."""
-    lines = set()
+    line and banner, of its questions, of what its say() calls write and of the texts it returns
+    for them (the reasons a game could not run), and start-up's words on too little memory,
+    each as a regular expression in which a conversion (%s, %lu ...) stands for any text."""
+    lines = set(line.strip() for line in no_memory_message().split("\n"))
     for path in glob.glob(os.path.join(SOURCE, "launcher", "**", "*.cpp"), recursive=True):
         with open(path, encoding="latin-1") as f:
             code = f.read()
-        calls = re.findall(r"printf\s*\((.*?)\);", code, re.S)
-        usage = re.findall(r"usage_line\[\]\s*=\s*(.*?);", code, re.S)
+        calls = re.findall(r"(?:printf|AskKEY)\s*\((.*?)\);", code, re.S)
+        usage = re.findall(r"(?:usage_line|program_banner)\[\]\s*=\s*(.*?);", code, re.S)
         texts = re.findall(r'(?:return|reason =)\s*("(?:[^"\\\n]|\\.)*")\s*;', code)
         for chunk in calls + usage + texts:
             for literal in c_string_literals(chunk):
@@ -95,7 +106,7 @@ def launcher_messages():
             lines.update(line.strip() for line in text.split("\n"))
     patterns = []
     for line in sorted(lines):
-        parts = re.split(r"%[-0-9.*]*l?[sduxX]", line)
+        parts = [p.replace("%%", "%") for p in re.split(r"%[-0-9.*]*l?[sduxX]", line)]
         if "".join(parts).strip():
             patterns.append(".*".join(re.escape(p) for p in parts) + "$")
     return patterns

@@ -36,6 +36,9 @@ CASES = {
 
 
 class Breaks(launchrun.SessionTest, unittest.TestCase):
+    # No configuration file: keys from NUL, so that the DOS calls counted are the run's own.
+    STDIN = "NUL"
+
     @classmethod
     def build(cls, s):
         s.run.put_file("BIN\\BRKDOS.COM", launchrun.harness.dos_bin("BRKDOS.COM"))
@@ -50,7 +53,7 @@ class Breaks(launchrun.SessionTest, unittest.TestCase):
         # reports a short write, no critical error).
         s.run.put_floppy("A", [], free_bytes=512)
         s.run.command("IVTDUMP C:\\OUT\\FULL.IVB")
-        s.run.run_program("QUILLRUN -launch GAME.COM -polls 2 -exit %d" % GAME_EXIT,
+        s.run.run_program("QUILLRUN -launch GAME.COM -polls 2 -exit %d < NUL" % GAME_EXIT,
                           stdout="A:\\OUT.TXT", exit_code="C:\\OUT\\FULL.RC")
         s.run.command("IVTDUMP C:\\OUT\\FULL.IVA")
         s.run.command("COPY A:\\OUT.TXT C:\\OUT\\FULL.TXT > NUL")
@@ -89,7 +92,7 @@ class Breaks(launchrun.SessionTest, unittest.TestCase):
     def test_a_failed_exec_is_reported(self):
         out = self.outcome("c_exec")
         # GAME.COM was found along PATH: the line names the file DOS refused.
-        self.assertIn("ERROR: could not run C:\\BIN\\GAME.COM: ", out.text)
+        self.assertIn("ERROR: could not run C:\\BIN\\GAME.COM:\n  ", out.text)
 
 
 if __name__ == "__main__":

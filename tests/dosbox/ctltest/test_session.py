@@ -22,13 +22,17 @@ class ThroughQuillrun(launchrun.SessionTest, unittest.TestCase):
         s.run.put_file("BIN\\CTLTEST.COM", launchrun.harness.dos_bin("CTLTEST.COM"))
         s.put("DUKE\\DUKE3D.CFG", launchrun.fixture_text(ctlreport.DUKE3D_SETUP))
         s.put("CLEAN\\DUKE3D.CFG", ctlreport.clean_duke())
-        s.scenario("once", "-launch CTLTEST.COM -once", folder="C:\\DUKE", setup=[MOUSE])
+        # C:\DUKE's file says ControllerType = 1: the player answers QUILLRUN's question with
+        # y, and a live screen then ends at x.
+        s.scenario("once", "-launch CTLTEST.COM -once", folder="C:\\DUKE",
+                   setup=[MOUSE, "PUSHKEY y"])
         s.scenario("clean", "-launch CTLTEST.COM /ONCE", folder="C:\\CLEAN", setup=[MOUSE])
-        s.scenario("live", "-launch CTLTEST.COM", folder="C:\\DUKE", setup=[MOUSE, "PUSHKEY x"])
+        s.scenario("live", "-launch CTLTEST.COM", folder="C:\\DUKE",
+                   setup=[MOUSE, "PUSHKEY y x"])
         s.scenario("wheel", "-launch CTLTEST.COM -once", folder="C:\\DUKE",
-                   setup=[MOUSE + " -wheel 1,0,-1"])
+                   setup=[MOUSE + " -wheel 1,0,-1", "PUSHKEY y"])
         s.scenario("livewhl", "-launch CTLTEST.COM", folder="C:\\DUKE",
-                   setup=[MOUSE + " -wheel 1", "PUSHKEY x"])
+                   setup=[MOUSE + " -wheel 1", "PUSHKEY y x"])
         # The file CTLTEST reads is the launcher's: a hidden DUKE3D.CFG, not a system SW.CFG.
         s.run.put_floppy("A", [
             ("SW.CFG", launchrun.own_text(launchrun.OWN_SW_CFG),
@@ -87,7 +91,8 @@ class ThroughQuillrun(launchrun.SessionTest, unittest.TestCase):
         self.assertEqual(self.session.run.exit_code("OUT\\PEEK.RC"), 0, "the key was taken")
         self.assertVectorsRestored(out)
         # Between the launcher's lines the screen's rows, each padded to the full width.
-        screen = out.text.split(launchrun.MOUSE_READY, 1)[1].split("\n", 1)[0]
+        screen = out.text.split(launchrun.MOUSE_READY + launchrun.IGNORED_QUESTION, 1)[1]
+        screen = screen.split("\n", 1)[0]
         self.assertEqual(len(screen) % LIVE_ROW, 0, screen)
         rows = [screen[i:i + LIVE_ROW].rstrip() for i in range(0, len(screen), LIVE_ROW)]
         report = CtlReport("\n".join(rows))
@@ -107,7 +112,8 @@ class ThroughQuillrun(launchrun.SessionTest, unittest.TestCase):
         self.assertNotIn("Notches", without)
         # Live, the notch shows in the poll it arrives in.
         live = self.outcome("livewhl").text
-        screen = live.split("Mouse wheel: up Previous_Weapon, down Next_Weapon\n", 1)[1]
+        screen = live.split("Mouse wheel: up Previous_Weapon, down Next_Weapon\n" +
+                            launchrun.IGNORED_QUESTION, 1)[1]
         rows = [screen[i:i + LIVE_ROW].rstrip() for i in range(0, len(screen), LIVE_ROW)]
         self.assertIn("Input   axes[0] = 2560 (10 x 256)   axes[1] = -768 (-3 x 256)", rows)
         self.assertIn("Buttons buttonstate = 00000205 (left: Fire, middle: Move_Forward)", rows)

@@ -28,15 +28,17 @@ class ConfigurationFiles(launchrun.SessionTest, unittest.TestCase):
         # A hidden DUKE3D.CFG is found; a SW.CFG marked system is not, or it would win.
         s.run.put_floppy("A", [("SW.CFG", sw, harness.ATTR_SYSTEM | harness.ATTR_ARCHIVE),
                                ("DUKE3D.CFG", duke, harness.ATTR_HIDDEN | harness.ATTR_ARCHIVE)])
-        s.scenario("none", "-launch GAME.COM", folder="C:\\NONE", setup=["TSRMOUSE 2,-1"])
+        # Without a file the game ignores Quillrun: the player is asked, and a key goes on.
+        s.scenario("none", "-launch GAME.COM", folder="C:\\NONE",
+                   setup=["TSRMOUSE 2,-1", "PUSHKEY x"])
         s.scenario("two", "-launch GAME.COM", folder="C:\\TWO", setup=["TSRMOUSE 2,3"])
         s.scenario("hidden", "-launch GAME.COM", folder="A:\\", setup=["TSRMOUSE 1,1"])
 
     def test_no_configuration_file(self):
         out = self.outcome("none")
         self.assertNotIn("Configuration File", out.text)
-        self.assertIn(launchrun.BANNER + launchrun.NO_CFG_WARNING + launchrun.MOUSE_READY,
-                      out.text)
+        self.assertIn(launchrun.BANNER + launchrun.NO_CFG_WARNING + launchrun.MOUSE_READY +
+                      launchrun.IGNORED_QUESTION + "GAME: ", out.text)
         self.assertEqual(out.game.buttonmap[:6], NO_MAP)
         self.assertEqual(out.game.buttonmap[6:], [0x7F] * 58)
         self.assertEqual(out.game.motion(), [(512, -256, 0)], "default scale 256 on both axes")

@@ -10,11 +10,14 @@ import launchrun
 
 WARNING = ("Warning: no NULL or iret interrupt vectors were found between 0x60 and 0x65\n"
            "You can specify a vector with the -vector 0x<num> parameter.\n"
-           "Press a key to continue.\n"
+           "Press a key to continue, Esc to stop.\n"
            "Using default vector 0x66\n")
 
 
 class VectorChoice(launchrun.SessionTest, unittest.TestCase):
+    # No configuration file: keys from NUL, but for the one run that waits for the player.
+    STDIN = "NUL"
+
     @classmethod
     def build(cls, s):
         s.command("TSRMOUSE")
@@ -22,8 +25,9 @@ class VectorChoice(launchrun.SessionTest, unittest.TestCase):
         s.scenario("scan", "-launch GAME.COM", setup=["HOGVECT 60 -iret 61"])
         s.scenario("forced", "-vector 0x62 -launch GAME.COM")
         s.scenario("gamearg", "-launch GAME.COM x -vector 0x62")
+        # Two keys: one for the question about the missing file, one for the vectors.
         s.scenario("alltaken", "-launch GAME.COM",
-                   setup=["HOGVECT 61 62 63 64 65 66", "PUSHKEY x"])
+                   setup=["HOGVECT 61 62 63 64 65 66", "PUSHKEY x x"], stdin="")
         s.run.run_program("PUSHKEY -peek", exit_code="C:\\OUT\\PEEK.RC")
 
     def assertRanOn(self, out, vector):
@@ -48,7 +52,8 @@ class VectorChoice(launchrun.SessionTest, unittest.TestCase):
 
     def test_all_seven_taken_warns_waits_for_a_key_and_uses_0x66(self):
         out = self.outcome("alltaken")
-        self.assertIn(launchrun.MOUSE_READY + WARNING + "GAME: ", out.text)
+        self.assertIn(launchrun.MOUSE_READY + launchrun.IGNORED_QUESTION + WARNING + "GAME: ",
+                      out.text)
         self.assertRanOn(out, 0x66)
         self.assertEqual(self.session.run.exit_code("OUT\\PEEK.RC"), 0, "the key was taken")
 

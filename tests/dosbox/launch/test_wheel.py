@@ -30,6 +30,9 @@ def wheel_rows(up, down):
 
 
 class Wheel(launchrun.SessionTest, unittest.TestCase):
+    # The players' file says ControllerType = 1: about the wheel, not the question it brings.
+    STDIN = "NUL"
+
     @classmethod
     def build(cls, s):
         s.put("DUKE\\DUKE3D.CFG", launchrun.fixture_text(DUKE3D_CFG))
@@ -97,8 +100,8 @@ class Wheel(launchrun.SessionTest, unittest.TestCase):
     def test_a_name_not_in_the_file_leaves_its_row_unmapped_and_says_so(self):
         out = self.outcome("missing")
         self.assertGamePassed(out)
-        self.assertIn('Warning: "Jump_Twice" is not a key of [KeyDefinitions]: wheel up does '
-                      'nothing.\n', out.text)
+        self.assertIn('Warning: "Jump_Twice" is not a key of [KeyDefinitions]:\n  wheel up does '
+                      'nothing.\nMouse wheel: ', out.text)
         self.assertEqual(out.game.buttonmap, BUTTONS + [0x7F] * 12 + [50, 63] + [0x7F] * 44)
         self.assertEqual([b for _, _, b in out.game.motion()],
                          [1 | (w & DOWN) for w in WHEEL_POLLS])

@@ -27,6 +27,9 @@ LONG_PATH = ";".join("C:\\NOTHERE%02d" % i for i in range(20)) + ";C:\\BIN"
 
 
 class PlayersWorlds(launchrun.SessionTest, unittest.TestCase):
+    # The runs have no configuration file: about the set-ups, not the question that follows.
+    STDIN = "NUL"
+
     @classmethod
     def build(cls, s):
         s.put("GO.BAT", GO_BAT)
@@ -49,6 +52,7 @@ class PlayersWorlds(launchrun.SessionTest, unittest.TestCase):
         s.scenario("notprog", "-launch README.TXT")
         s.run.command("SET PATH=" + LONG_PATH)
         s.scenario("longpath", "-launch GAME.COM")
+        s.scenario("longnext", "-launch GAME")
         s.run.command("SET PATH=C:\\BIN")
 
     def test_a_batch_file_runs_through_comspec_with_the_games_arguments(self):
@@ -95,7 +99,7 @@ class PlayersWorlds(launchrun.SessionTest, unittest.TestCase):
 
     def test_a_game_that_never_started_did_not_return(self):
         out = self.outcome("nosuch")
-        self.assertIn("ERROR: could not run NOSUCH.COM: program not found", out.text)
+        self.assertIn("ERROR: could not run NOSUCH.COM:\n  program not found", out.text)
         self.assertGameNotRun(out)
         self.assertVectorsRestored(out)
 
@@ -108,9 +112,11 @@ class PlayersWorlds(launchrun.SessionTest, unittest.TestCase):
 
     def test_the_whole_path_is_searched(self):
         self.assertGreater(len(LONG_PATH), 255)
-        out = self.outcome("longpath")
-        self.assertGamePassed(out)
-        self.assertVectorsRestored(out)
+        for name, program in (("longpath", "GAME.COM"), ("longnext", "GAME")):
+            with self.subTest(program):
+                out = self.outcome(name)
+                self.assertGamePassed(out, program)
+                self.assertVectorsRestored(out)
 
 
 if __name__ == "__main__":

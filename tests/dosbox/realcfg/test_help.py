@@ -9,7 +9,8 @@ import harness
 import launchrun
 
 HELP_ARGS = ["/?", "-?", "-help", "\\HELP", "-vector 0x61 /?"]
-HINT = ("Usage: QUILLRUN [-vector 0x<num>] -launch GAME.EXE [the game's arguments]\n"
+HINT = ("Usage: QUILLRUN [-scale X,Y] [-wheel UP,DOWN | -nowheel] [-vector 0x<num>]\n"
+        "                [-noumb] -launch GAME.EXE [the game's arguments]\n"
         "QUILLRUN /? tells more.\n")
 
 

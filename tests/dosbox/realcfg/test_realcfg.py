@@ -38,8 +38,10 @@ class RealConfigurationFiles(launchrun.SessionTest, unittest.TestCase):
             folder = "REAL%d" % i
             s.put("%s\\%s" % (folder, as_name),
                   launchrun.fixture_text("real-cfg/" + fixture))
+            # The player, asked whether to start a game that will ignore Quillrun, says yes.
             s.scenario(scenario_name(i), "-launch GAME.COM", folder="C:\\" + folder,
-                       setup=["TSRMOUSE -buttons 0x%04X %d,%d" % ((BUTTONS,) + MOTION)])
+                       setup=["TSRMOUSE -buttons 0x%04X %d,%d" % ((BUTTONS,) + MOTION),
+                              "PUSHKEY y"])
 
     def test_each_file_gives_its_codes_and_scales(self):
         for i, (fixture, as_name, codes, scale0, scale1, controller) in enumerate(FILES):
@@ -50,7 +52,8 @@ class RealConfigurationFiles(launchrun.SessionTest, unittest.TestCase):
                                for axis, scale in enumerate((scale0, scale1)) if scale == 0)
                 self.assertIn("Configuration File: %s\n" % as_name
                               + launchrun.controller_warning(as_name, controller) + dead
-                              + launchrun.MOUSE_READY, out.text)
+                              + launchrun.MOUSE_READY + launchrun.IGNORED_QUESTION + "GAME: ",
+                              out.text)
                 self.assertEqual(out.game.buttonmap[:6], codes, out.text)
                 self.assertEqual(out.game.buttonmap[6:], [0x7F] * 58, out.text)
                 self.assertEqual(out.game.analogaxesmap, [0, 5] + [0x7F] * 4, out.text)

@@ -153,7 +153,8 @@ class Spawn(unittest.TestCase):
         self.assertRegex(self.result("directory"), r"^rc=-1 errno=(2|5) doserrno=(2|3|5)$")
 
     def test_child_without_room_for_its_image_ends_at_once(self):
-        self.assertIn("Not enough memory\nlittle memory: rc=8 errno=0 doserrno=0\n", self.text)
+        self.assertRegex(self.text, r"\nNot enough memory: \d+ KB of free conventional memory "
+                                    r"needed\.\nlittle memory: rc=8 errno=0 doserrno=0\n")
 
     def test_pending_output_is_written_before_the_child(self):
         self.assertIn("pending:child argc=3", self.text)

@@ -15,6 +15,9 @@ MOTION = (3, -2)
 
 
 class PlayerFiles(launchrun.SessionTest, unittest.TestCase):
+    # About the reader, not the question that a file without ControllerType = 3 brings.
+    STDIN = "NUL"
+
     @classmethod
     def build(cls, s):
         cls.files = variants(launchrun.fixture_text(launchrun.DUKE3D_CFG))

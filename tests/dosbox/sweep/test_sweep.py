@@ -15,7 +15,8 @@ import harness
 import launchrun
 
 HINT = ("No program to launch\n"
-        "Usage: QUILLRUN [-vector 0x<num>] -launch GAME.EXE [the game's arguments]\n"
+        "Usage: QUILLRUN [-scale X,Y] [-wheel UP,DOWN | -nowheel] [-vector 0x<num>]\n"
+        "                [-noumb] -launch GAME.EXE [the game's arguments]\n"
         "QUILLRUN /? tells more.\n")
 VECTOR_RULE = ("Use -vector 0x<num> with a free vector from 0x30 to 0xFF, but not 0x33, 0x41,\n"
                "0x43, 0x46 or 0x70 to 0x77; without -vector the first free one of 0x60 to 0x66\n"
@@ -43,7 +44,13 @@ def bad_vector(message):
 
 def not_run(program, reason):
     """The game could not be started: the reason, and no line as after a game."""
-    return dict(status=1, end="ERROR: could not run %s: %s\n" % (program, reason))
+    return dict(status=1, end="ERROR: could not run %s:\n  %s\n" % (program, reason))
+
+
+def no_program_for(name, where="here or along PATH"):
+    """A name without an extension for which there is no .COM, .EXE or .BAT file."""
+    return dict(status=1, end="ERROR: found no program for %s:\n  no .COM, .EXE or .BAT file of "
+                              "that name %s.\nThe game was not started.\n" % (name, where))
 
 
 def help_text():
@@ -64,7 +71,7 @@ def tail_edge(program, own):
     return dict(edge=(program, own))
 
 
-NOT_FOUND = "program not found (give its extension, e.g. GAME.EXE)"
+NOT_FOUND = "program not found"
 PAD_123 = "p" * (123 - len(" -launch G.COM "))  # the game's tail then fits, address and all
 
 # (scenario name, arguments, folder, what must come of it)
@@ -81,7 +88,7 @@ CASES = [
     # The help; where the game's name should be it is the name, and the game's own /? is
     # the game's.
     ("help", "/?", "C:\\", help_text()),
-    ("helpgame", "-launch /?", "C:\\", not_run("/?", NOT_FOUND)),
+    ("helpgame", "-launch /?", "C:\\", no_program_for("/?", "in its folder")),
     ("gamehelp", "-launch GAME.COM /? -exit 9", "C:\\", runs("GAME.COM", 9)),
     # Every other way of writing the launch option, with no program after it.
     ("l_slash", "/launch", "C:\\", no_program()),
@@ -130,12 +137,13 @@ CASES = [
     ("v_twice", "-vector 0x61 -vector 0x62 -launch GAME.COM", "C:\\",
      runs("GAME.COM", 0, 0x61)),
     # A program that is not there, or is a directory.
-    ("noext", "-launch GAME", "C:\\", not_run("GAME", NOT_FOUND)),
+    # A name without an extension: GAME.COM along PATH, as COMMAND.COM finds it.
+    ("noext", "-launch GAME -exit 2", "C:\\", runs("GAME", 2)),
     ("nopath", "-launch C:\\NOPE\\GAME.COM", "C:\\", not_run("C:\\NOPE\\GAME.COM", NOT_FOUND)),
     ("nodrive", "-launch D:\\GAME.COM", "C:\\", not_run("D:\\GAME.COM", NOT_FOUND)),
-    ("dir", "-launch GAMEDIR", "C:\\", not_run("GAMEDIR", NOT_FOUND)),
+    ("dir", "-launch GAMEDIR", "C:\\", no_program_for("GAMEDIR")),
     ("direxe", "-launch FOLDER.EXE", "C:\\", not_run("FOLDER.EXE", NOT_FOUND)),
-    ("root", "-launch C:\\", "C:\\", not_run("C:\\", NOT_FOUND)),
+    ("root", "-launch C:\\", "C:\\", no_program_for("C:\\", "in its folder")),
     # Names with a path, and in another case: the game runs.
     ("abspath", "-launch C:\\BIN\\GAME.COM -exit 3", "C:\\", runs("C:\\BIN\\GAME.COM", 3)),
     ("relpath", "-launch BIN\\GAME.COM -exit 4", "C:\\", runs("BIN\\GAME.COM", 4)),
@@ -145,6 +153,9 @@ CASES = [
 
 
 class Sweep(launchrun.SessionTest, unittest.TestCase):
+    # The runs have no configuration file: about the command lines, not the question.
+    STDIN = "NUL"
+
     @classmethod
     def build(cls, s):
         s.run.put_file("BIN\\G.COM", launchrun.harness.dos_bin("GAME.COM"))

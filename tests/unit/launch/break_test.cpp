@@ -180,7 +180,7 @@ TEST_F(Breaks, AFailedExecIsReportedAndTheLauncherGoesOnToRestore)
 
     EXPECT_EQ(run(), LAUNCH_FAILURE);
 
-    EXPECT_NE(out.find("ERROR: could not run G.EXE: DOS refused to run it\n"), std::string::npos)
+    EXPECT_NE(out.find("ERROR: could not run G.EXE:\n  DOS refused to run it\n"), std::string::npos)
         << out;
     EXPECT_EQ(out.find("Returned from"), std::string::npos) << out;
     EXPECT_EQ(dossim_ivt_snapshot(), before);

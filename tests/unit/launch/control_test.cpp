@@ -12,7 +12,9 @@ namespace
 
 const char kWarning[] = "Warning: no NULL or iret interrupt vectors were found between 0x60 and "
                         "0x65\nYou can specify a vector with the -vector 0x<num> parameter.\n"
-                        "Press a key to continue.\nUsing default vector 0x66\n";
+                        "Press a key to continue, Esc to stop.\nUsing default vector 0x66\n";
+const char kUsage[] = "Usage: QUILLRUN [-scale X,Y] [-wheel UP,DOWN | -nowheel] [-vector 0x<num>]\n"
+                      "                [-noumb] -launch GAME.EXE [the game's arguments]\n";
 const char kVectorForm[] =
     "Use -vector 0x<num> with a free vector from 0x30 to 0xFF, but not 0x33, 0x41,\n"
     "0x43, 0x46 or 0x70 to 0x77; without -vector the first free one of 0x60 to 0x66\n"
@@ -518,14 +520,132 @@ INSTANTIATE_TEST_SUITE_P(
         BatchCase{"GO.BAT", "Z:\\COMMAND.COM", {"Z:\\COMMAND.COM", "/C", "GO.BAT"}},
         BatchCase{"c:\\duke\\go.bat", "C:\\4DOS.COM", {"C:\\4DOS.COM", "/C", "c:\\duke\\go.bat"}},
         BatchCase{"GO.BAT", nullptr, {}, NO_COMSPEC}, BatchCase{"GO.Bat", "", {}, NO_COMSPEC},
-        // Programs, and names without an extension, go to DOS as they are.
-        BatchCase{"GO.EXE", "Z:\\COMMAND.COM", {"GO.EXE"}}, BatchCase{"GOBAT", nullptr, {"GOBAT"}},
+        // Programs go to DOS as they are (a name without an extension: ProgramLookup).
+        BatchCase{"GO.EXE", "Z:\\COMMAND.COM", {"GO.EXE"}},
         BatchCase{"..\\duke\\game.com", nullptr, {"..\\duke\\game.com"}},
-        BatchCase{"C:\\GAMES.D\\DUKE3D", nullptr, {"C:\\GAMES.D\\DUKE3D"}},
         // DOS would load any other file as machine code, and hang.
         BatchCase{"GO.BATX", nullptr, {}, NOT_A_PROGRAM},
         BatchCase{"DUKE3D.CFG", "Z:\\COMMAND.COM", {}, NOT_A_PROGRAM},
         BatchCase{"C:\\DUKE3D.EXE\\README.TXT", nullptr, {}, NOT_A_PROGRAM}));
+
+// --- A name without an extension ---
+
+struct LookupCase {
+    const char *name;
+    const char *game;                // as typed after -launch
+    std::vector<const char *> files; // what find-first finds, a path where it has one
+    const char *path;                // PATH
+    const char *runs;                // what is run (COMSPEC for a batch file); null: refused
+    const char *refusal = "";        // the message, when refused
+};
+
+class ProgramLookup : public LaunchTest, public ::testing::WithParamInterface<LookupCase>
+{
+  protected:
+    void SetUp() override
+    {
+        LaunchTest::SetUp();
+        host_path_ = getenv("PATH") != nullptr ? getenv("PATH") : "";
+    }
+    // The host's own PATH back, for the host's programs (the fixture's clean-up among them).
+    void TearDown() override
+    {
+        setenv("PATH", host_path_.c_str(), 1);
+        LaunchTest::TearDown();
+    }
+
+  private:
+    std::string host_path_;
+};
+
+TEST_P(ProgramLookup, FindsWhatCommandComWouldAndNeverRunsAFileOrADevice)
+{
+    const LookupCase &c = GetParam();
+    for (const char *file : c.files)
+        dossim_add_entry(file, 0);
+    setenv("PATH", c.path, 1);
+    setenv("COMSPEC", "C:\\COMMAND.COM", 1);
+    std::vector<uint8_t> before = dossim_ivt_snapshot();
+    args({"-launch", c.game, "-map", "e1l1"});
+    testing::internal::CaptureStdout();
+    int32_t status = LaunchGAME();
+    out = testing::internal::GetCapturedStdout();
+    unsetenv("COMSPEC");
+    EXPECT_EQ(dossim_ivt_snapshot(), before);
+    if (c.runs == nullptr) {
+        EXPECT_EQ(out, std::string("ERROR: ") + c.refusal + "\nThe game was not started.\n");
+        EXPECT_TRUE(dossim_runs.empty());
+        EXPECT_EQ(dossim_setvect_calls, 0);
+        EXPECT_EQ(status, LAUNCH_FAILURE);
+        return;
+    }
+    ASSERT_EQ(dossim_runs.size(), 1u) << out;
+    EXPECT_EQ(dossim_runs[0].path, c.runs);
+    std::string last = dossim_runs[0].argv.at(dossim_runs[0].argv.size() - 5);
+    EXPECT_EQ(strcmp(c.runs, "C:\\COMMAND.COM") == 0 ? last : std::string(c.runs), last);
+    EXPECT_EQ(out, std::string("\nReturned from ") + c.game + "\n\n") << "the name as typed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ProgramLookup,
+    ::testing::Values(
+        LookupCase{"ExeInTheCurrentDirectory", "DUKE3D", {"DUKE3D.EXE"}, "", "DUKE3D.EXE"},
+        LookupCase{"ComBeforeExe", "game", {"GAME.EXE", "GAME.COM"}, "", "game.COM"},
+        LookupCase{"BatchFileThroughComspec", "GO", {"GO.BAT"}, "", "C:\\COMMAND.COM"},
+        LookupCase{"CurrentDirectoryBeforePath",
+                   "GAME",
+                   {"C:\\BIN\\GAME.COM", "GAME.EXE"},
+                   "C:\\BIN",
+                   "GAME.EXE"},
+        LookupCase{"EachPathDirectoryWholeInTurn",
+                   "GAME",
+                   {"C:\\TOOLS\\GAME.COM", "C:\\BIN\\GAME.BAT"},
+                   "C:\\BIN\\;C:\\TOOLS",
+                   "C:\\COMMAND.COM"},
+        LookupCase{"LastPathDirectory",
+                   "GAME",
+                   {"C:\\TOOLS\\GAME.EXE"},
+                   "C:\\BIN;;C:\\TOOLS",
+                   "C:\\TOOLS\\GAME.EXE"},
+        LookupCase{"WhereAPathPoints",
+                   "C:\\GAMES.D\\DUKE3D",
+                   {"C:\\GAMES.D\\DUKE3D.EXE"},
+                   "",
+                   "C:\\GAMES.D\\DUKE3D.EXE"},
+        LookupCase{"APathIsNotSearchedAlongPath",
+                   "DUKE\\GAME",
+                   {"C:\\BIN\\DUKE\\GAME.EXE"},
+                   "C:\\BIN",
+                   nullptr,
+                   "found no program for DUKE\\GAME:\n  no .COM, .EXE or .BAT file of that name in "
+                   "its folder."},
+        LookupCase{
+            "ATextFileWithoutExtension",
+            "README",
+            {"README"},
+            "",
+            nullptr,
+            "found no program for README:\n  no .COM, .EXE or .BAT file of that name here or "
+            "along PATH."},
+        LookupCase{"Nul", "NUL", {"NUL.COM"}, "", nullptr, "NUL is a DOS device, not a program."},
+        LookupCase{"ConInAnyCase", "con", {}, "", nullptr, "con is a DOS device, not a program."},
+        LookupCase{"AuxWithAnExtension",
+                   "AUX.EXE",
+                   {"AUX.EXE"},
+                   "",
+                   nullptr,
+                   "AUX.EXE is a DOS device, not a program."},
+        LookupCase{"PrnInAFolder",
+                   "C:\\DUKE\\PRN",
+                   {},
+                   "",
+                   nullptr,
+                   "C:\\DUKE\\PRN is a DOS device, not a program."},
+        LookupCase{"SerialPort", "COM1", {}, "", nullptr, "COM1 is a DOS device, not a program."},
+        LookupCase{"PrinterPort", "lpt9", {}, "", nullptr, "lpt9 is a DOS device, not a program."},
+        LookupCase{"Clock", "CLOCK$", {}, "", nullptr, "CLOCK$ is a DOS device, not a program."},
+        LookupCase{"NoSuchPort", "COM10", {"COM10.EXE"}, "", "COM10.EXE"}),
+    [](const testing::TestParamInfo<LookupCase> &info) { return std::string(info.param.name); });
 
 TEST_F(LaunchTest, MoreArgumentsThanTheGamesVectorHoldsAreRefusedNotCut)
 {
@@ -535,7 +655,7 @@ TEST_F(LaunchTest, MoreArgumentsThanTheGamesVectorHoldsAreRefusedNotCut)
     int32_t status = LaunchGAME();
     out = testing::internal::GetCapturedStdout();
     EXPECT_TRUE(dossim_runs.empty());
-    EXPECT_EQ(out, "ERROR: could not run G.COM: more than 35 arguments for the game\n");
+    EXPECT_EQ(out, "ERROR: could not run G.COM:\n  more than 35 arguments for the game\n");
     EXPECT_NE(status, 0);
     EXPECT_EQ(dossim_ivt_snapshot(), before);
     EXPECT_EQ(dossim_heap_live, 0);
@@ -547,7 +667,7 @@ TEST_F(LaunchTest, MoreArgumentsThanTheGamesVectorHoldsAreRefusedNotCut)
     out = testing::internal::GetCapturedStdout();
     unsetenv("COMSPEC");
     EXPECT_TRUE(dossim_runs.empty());
-    EXPECT_EQ(out, "ERROR: could not run G.BAT: more than 33 arguments for the game\n");
+    EXPECT_EQ(out, "ERROR: could not run G.BAT:\n  more than 33 arguments for the game\n");
 }
 
 TEST_F(LaunchTest, NoLaunchOptionOrNoProgramNameTouchesNoVector)
@@ -562,8 +682,8 @@ TEST_F(LaunchTest, NoLaunchOptionOrNoProgramNameTouchesNoVector)
         out = testing::internal::GetCapturedStdout();
         EXPECT_EQ(out, words[0] == "-launch"
                            ? "ERROR: -launch needs the game's program, e.g. -launch DUKE3D.EXE\n"
-                           : "No program to launch\nUsage: QUILLRUN [-vector 0x<num>] "
-                             "-launch GAME.EXE [the game's arguments]\nQUILLRUN /? tells more.\n");
+                           : std::string("No program to launch\n") + kUsage +
+                                 "QUILLRUN /? tells more.\n");
         EXPECT_NE(status, 0);
         EXPECT_TRUE(dossim_runs.empty());
         EXPECT_EQ(dossim_setvect_calls, 0);
@@ -590,8 +710,7 @@ TEST_P(NoProgramHint, NamesTheFirstOptionQuillrunDoesNotKnow)
     std::string named = GetParam().named;
     EXPECT_EQ(out, "No program to launch\n" +
                        (named.empty() ? "" : "Quillrun does not know the option " + named + ".\n") +
-                       "Usage: QUILLRUN [-vector 0x<num>] -launch GAME.EXE [the game's "
-                       "arguments]\nQUILLRUN /? tells more.\n");
+                       kUsage + "QUILLRUN /? tells more.\n");
     EXPECT_TRUE(dossim_runs.empty());
 }
 
@@ -607,6 +726,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HintCase{{"-nowheel", "-wheel", "-a,-b", "-c"}, "-c"}));
 
 struct SpawnFailure {
+    const char *name;
     int error;
     const char *reason;
 };
@@ -624,7 +744,7 @@ TEST_P(GameCannotRun, IsReportedWithTheReasonAndTheVectorIsRestored)
     int32_t status = LaunchGAME();
     out = testing::internal::GetCapturedStdout();
     // No "Returned from" line: a game that never started did not return.
-    EXPECT_EQ(out, std::string("ERROR: could not run DUKE3D.EXE: ") + GetParam().reason + "\n");
+    EXPECT_EQ(out, std::string("ERROR: could not run DUKE3D.EXE:\n  ") + GetParam().reason + "\n");
     EXPECT_NE(status, 0);
     EXPECT_EQ(control_started, 0);
     EXPECT_EQ(dossim_ivt_snapshot(), before);
@@ -633,11 +753,12 @@ TEST_P(GameCannotRun, IsReportedWithTheReasonAndTheVectorIsRestored)
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, GameCannotRun,
-    ::testing::Values(SpawnFailure{ENOENT, "program not found (give its extension, e.g. GAME.EXE)"},
-                      SpawnFailure{ENOMEM, "not enough memory"},
-                      SpawnFailure{ENOEXEC, "not a program DOS can run"},
-                      SpawnFailure{EACCES, "access denied"},
-                      SpawnFailure{EIO, "DOS refused to run it"}));
+    ::testing::Values(SpawnFailure{"NotFound", ENOENT, "program not found"},
+                      SpawnFailure{"NoMemory", ENOMEM, "not enough memory"},
+                      SpawnFailure{"NotAProgram", ENOEXEC, "not a program DOS can run"},
+                      SpawnFailure{"AccessDenied", EACCES, "access denied"},
+                      SpawnFailure{"OtherError", EIO, "DOS refused to run it"}),
+    [](const testing::TestParamInfo<SpawnFailure> &info) { return std::string(info.param.name); });
 
 TEST_F(LaunchTest, ACommandTailOver126CharactersIsReportedAsSuch)
 {
@@ -647,7 +768,7 @@ TEST_F(LaunchTest, ACommandTailOver126CharactersIsReportedAsSuch)
     testing::internal::CaptureStdout();
     int32_t status = LaunchGAME();
     out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out, "ERROR: could not run G.EXE: its command line is longer than 126 "
+    EXPECT_EQ(out, "ERROR: could not run G.EXE:\n  its command line is longer than 126 "
                    "characters\n");
     EXPECT_NE(status, 0);
 }

@@ -12,7 +12,12 @@ const char kBanner[] = "Quillrun - Fixed mouse driver for (some) Build Engine ga
                        "Written by the Quillrun authors\n"
                        "Version 0.6\n";
 
-const char kHint[] = "Usage: QUILLRUN [-vector 0x<num>] -launch GAME.EXE [the game's arguments]\n"
+// The question when the game will ignore Quillrun (here: no configuration file).
+const char kIgnored[] =
+    "The game will ignore Quillrun: Esc stops, any other key starts it anyway.\n";
+
+const char kHint[] = "Usage: QUILLRUN [-scale X,Y] [-wheel UP,DOWN | -nowheel] [-vector 0x<num>]\n"
+                     "                [-noumb] -launch GAME.EXE [the game's arguments]\n"
                      "QUILLRUN /? tells more.\n";
 
 // What the game saw, one entry per request it made.
@@ -157,7 +162,8 @@ struct ExitCase {
     int spawn_errno;
     int game_exit;
     int status;
-    std::string tail; // the output after the banner
+    std::string tail;      // the output after the banner
+    std::vector<int> keys; // what the player presses
 };
 
 class ExitStatus : public Flow, public ::testing::WithParamInterface<ExitCase>
@@ -171,6 +177,8 @@ TEST_P(ExitStatus, TellsABatchFileWhatHappened)
         dossim_mouse_install(0xFFFF);
     dossim_spawn_errno = c.spawn_errno;
     dossim_spawn_exit = c.game_exit;
+    for (int key : c.keys)
+        dossim_push_key(key);
     std::vector<uint8_t> before = dossim_ivt_snapshot();
     EXPECT_EQ(run_main(c.args), c.status);
     EXPECT_EQ(out, std::string(kBanner) + kNoCfgWarning + c.tail);
@@ -187,14 +195,16 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  0,
                  0,
-                 "Mouse has been initialized\n\nReturned from G.EXE\n\n"},
+                 "Mouse has been initialized\n" + std::string(kIgnored) +
+                     "\nReturned from G.EXE\n\n"},
         ExitCase{"GameFails",
                  true,
                  {"-launch", "G.EXE"},
                  0,
                  3,
                  3,
-                 "Mouse has been initialized\n\nReturned from G.EXE\n\n"},
+                 "Mouse has been initialized\n" + std::string(kIgnored) +
+                     "\nReturned from G.EXE\n\n"},
         ExitCase{
             "NoMouseEndsAtOnce", false, {"x"}, 0, 0, 1, "ERROR - Mouse not found or unavailable\n"},
         ExitCase{"NoLaunch",
@@ -206,22 +216,40 @@ INSTANTIATE_TEST_SUITE_P(
                  "Mouse has been initialized\nNo program to launch\n" + std::string(kHint)},
         ExitCase{"GameNotFound",
                  true,
-                 {"-launch", "G"},
+                 {"-launch", "G.EXE"},
                  ENOENT,
                  0,
                  1,
-                 "Mouse has been initialized\nERROR: could not run G: program not found (give "
-                 "its extension, e.g. GAME.EXE)\n"},
+                 "Mouse has been initialized\n" + std::string(kIgnored) +
+                     "ERROR: could not run G.EXE:\n  program not found\n"},
+        ExitCase{"NoProgramBehindTheName",
+                 true,
+                 {"-launch", "G"},
+                 0,
+                 0,
+                 1,
+                 "Mouse has been initialized\nERROR: found no program for G:\n  no .COM, .EXE or "
+                 ".BAT file of that name here or along PATH.\nThe game was not started.\n"},
+        ExitCase{"StoppedAtTheQuestion",
+                 true,
+                 {"-launch", "G.EXE"},
+                 0,
+                 0,
+                 1,
+                 "Mouse has been initialized\n" + std::string(kIgnored) +
+                     "The game was not started.\n",
+                 {0x1B}},
         ExitCase{"BadVector",
                  true,
                  {"-vector", "0x33", "-launch", "G.EXE"},
                  0,
                  0,
                  1,
-                 "Mouse has been initialized\nERROR: vector 0x33 cannot be used: it is the "
-                 "mouse driver's.\nUse -vector 0x<num> with a free vector from 0x30 to 0xFF, "
-                 "but not 0x33, 0x41,\n0x43, 0x46 or 0x70 to 0x77; without -vector the first "
-                 "free one of 0x60 to 0x66\nis taken.\nThe game was not started.\n"}),
+                 "Mouse has been initialized\n" + std::string(kIgnored) +
+                     "ERROR: vector 0x33 cannot be used: it is the "
+                     "mouse driver's.\nUse -vector 0x<num> with a free vector from 0x30 to 0xFF, "
+                     "but not 0x33, 0x41,\n0x43, 0x46 or 0x70 to 0x77; without -vector the first "
+                     "free one of 0x60 to 0x66\nis taken.\nThe game was not started.\n"}),
     [](const testing::TestParamInfo<ExitCase> &info) { return std::string(info.param.name); });
 
 // --- Help ---
@@ -240,6 +268,8 @@ TEST_P(Help, ComesBeforeAnyFileMouseOrVectorAndEndsWithSuccess)
 {
     const HelpCase &c = GetParam();
     add_file("DUKE3D.CFG", "[Controls]\nMouseButton0 = Fire\n[KeyDefinitions]\nFire = x\n");
+    // A program of that name, so that a game named "/?" is found and run, not taken for help.
+    dossim_add_entry("/?.COM", 0);
     dossim_mouse_install(0xFFFF);
     dossim_occupy_vector(0x60);
     dossim_spawn_exit = 7;
@@ -252,7 +282,8 @@ TEST_P(Help, ComesBeforeAnyFileMouseOrVectorAndEndsWithSuccess)
     if (!c.help) {
         EXPECT_EQ(status, 7) << out;
         ASSERT_EQ(dossim_runs.size(), 1u) << out;
-        EXPECT_EQ(game_args.at(game_args.size() - 3), c.args.back());
+        // The program found for the name (a name without an extension: NAME.COM).
+        EXPECT_EQ(game_args.at(game_args.size() - 3).rfind(c.args.back(), 0), 0u);
         return;
     }
     EXPECT_EQ(status, 0);

@@ -165,8 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {U, U, 2, 63},
                 W_DOWN,
                 0,
-                "Mouse wheel: up Jump, down Next_Weapon\n"
-                "Warning: \"Jump\" is not a key of [KeyDefinitions]: wheel up does nothing.\n"},
+                "Warning: \"Jump\" is not a key of [KeyDefinitions]:\n  wheel up does nothing.\n"
+                "Mouse wheel: up Jump, down Next_Weapon\n"},
         RowCase{"LetterCaseCounts",
                 {"-wheel", "Previous_Weapon,next_weapon"},
                 kKeys,
@@ -174,8 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {1, 63, U, U},
                 W_UP,
                 0,
-                "Mouse wheel: up Previous_Weapon, down next_weapon\nWarning: \"next_weapon\" is "
-                "not a key of [KeyDefinitions]: wheel down does nothing.\n"},
+                "Warning: \"next_weapon\" is not a key of [KeyDefinitions]:\n  wheel down does "
+                "nothing.\nMouse wheel: up Previous_Weapon, down next_weapon\n"},
         RowCase{"NoConfigurationFile",
                 {},
                 nullptr,
@@ -183,10 +183,10 @@ INSTANTIATE_TEST_SUITE_P(
                 {U, U, U, U},
                 0,
                 0,
-                kDefaults +
-                    "Warning: \"Previous_Weapon\" is not a key of [KeyDefinitions]: wheel up "
-                    "does nothing.\nWarning: \"Next_Weapon\" is not a key of [KeyDefinitions]: "
-                    "wheel down does nothing.\n"},
+                "Warning: \"Previous_Weapon\" is not a key of [KeyDefinitions]:\n  wheel up does "
+                "nothing.\nWarning: \"Next_Weapon\" is not a key of [KeyDefinitions]:\n  wheel "
+                "down does nothing.\n" +
+                    kDefaults},
         RowCase{"DriverWithoutAWheel", {}, kKeys, false, {U, U, U, U}, 0, 0, ""},
         RowCase{"DriverWithoutAWheelAndTheOption",
                 {"-wheel", "Fire,Fire"},
