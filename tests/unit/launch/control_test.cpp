@@ -51,7 +51,10 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{"-", false}, OptionCase{"", false}, OptionCase{"-x-launch", false},
                       // Longer than any copy buffer: matched in full, nothing overrun.
                       OptionCase{kLongTail.c_str(), true}, OptionCase{kLongPrefix.c_str(), true},
-                      OptionCase{kLongToken.c_str(), false}));
+                      OptionCase{kLongToken.c_str(), false}),
+    [](const testing::TestParamInfo<OptionCase> &info) {
+        return words_name({info.param.arg}, info.index);
+    });
 
 TEST_F(LaunchTest, CheckParmReturnsTheLowestPositionAndNeverLooksAtTheProgramName)
 {
@@ -405,7 +408,10 @@ INSTANTIATE_TEST_SUITE_P(
         VectorOption{{"-vector", "0x46", "-launch", "GAME.EXE"},
                      -1,
                      "ERROR: vector 0x46 cannot be used: it is a BIOS data pointer, not a "
-                     "routine.\n"}));
+                     "routine.\n"}),
+    [](const testing::TestParamInfo<VectorOption> &info) {
+        return words_name(info.param.args, info.index);
+    });
 
 // --- Launching the game ---
 
@@ -457,7 +463,10 @@ INSTANTIATE_TEST_SUITE_P(
         ArgvCase{{"-launch", "GAME.EXE", "-vector", "0x61"}, {"GAME.EXE", "-vector", "0x61"}},
         ArgvCase{{"x", "/Launch", "C:\\DUKE\\D.EXE", "-launch", "/c"},
                  {"C:\\DUKE\\D.EXE", "-launch", "/c"}},
-        ArgvCase{concat({"-launch", "G.COM"}, numbered(35)), concat({"G.COM"}, numbered(35))}));
+        ArgvCase{concat({"-launch", "G.COM"}, numbered(35)), concat({"G.COM"}, numbered(35))}),
+    [](const testing::TestParamInfo<ArgvCase> &info) {
+        return words_name(info.param.args, info.index);
+    });
 
 // --- Batch files ---
 
@@ -526,7 +535,14 @@ INSTANTIATE_TEST_SUITE_P(
         // DOS would load any other file as machine code, and hang.
         BatchCase{"GO.BATX", nullptr, {}, NOT_A_PROGRAM},
         BatchCase{"DUKE3D.CFG", "Z:\\COMMAND.COM", {}, NOT_A_PROGRAM},
-        BatchCase{"C:\\DUKE3D.EXE\\README.TXT", nullptr, {}, NOT_A_PROGRAM}));
+        BatchCase{"C:\\DUKE3D.EXE\\README.TXT", nullptr, {}, NOT_A_PROGRAM}),
+    [](const testing::TestParamInfo<BatchCase> &info) {
+        const char *comspec = info.param.comspec;
+        return words_name({info.param.name, comspec == nullptr   ? "NoComspec"
+                                            : comspec[0] == '\0' ? "EmptyComspec"
+                                                                 : comspec},
+                          info.index);
+    });
 
 // --- A name without an extension ---
 
@@ -723,7 +739,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // delimiters are no options.
                       HintCase{{"-vector", "-x"}, ""}, HintCase{{"DUKE3D.EXE", "-", "/\\"}, ""},
                       HintCase{{"-HELP/x", "\\vector", "0x61"}, ""},
-                      HintCase{{"-nowheel", "-wheel", "-a,-b", "-c"}, "-c"}));
+                      HintCase{{"-nowheel", "-wheel", "-a,-b", "-c"}, "-c"}),
+    [](const testing::TestParamInfo<HintCase> &info) {
+        return words_name(info.param.args, info.index);
+    });
 
 struct SpawnFailure {
     const char *name;

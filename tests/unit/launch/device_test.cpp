@@ -96,7 +96,10 @@ INSTANTIATE_TEST_SUITE_P(Values, Scales,
                                            ScaleCase{"MouseAnalogScale0 = 300x", 1},
                                            ScaleCase{"MouseAnalogScale0 = x300", 0},
                                            ScaleCase{"mouseanalogscale0 = -65536", -256},
-                                           ScaleCase{"MouseAnalogScale0 = 99999999999", 8388607}));
+                                           ScaleCase{"MouseAnalogScale0 = 99999999999", 8388607}),
+                         [](const testing::TestParamInfo<ScaleCase> &info) {
+                             return words_name({info.param.line}, info.index);
+                         });
 
 TEST_F(Mapping, ButtonKeysGoToTheirRowsAndColumnsAndNothingElseChanges)
 {

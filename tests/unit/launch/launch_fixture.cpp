@@ -1,6 +1,8 @@
 #include "launch_fixture.h"
 
+#include <ctype.h>
 #include <limits.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
@@ -20,6 +22,45 @@ std::string controller_warning(const std::string &cfg, const std::string &value)
                           : " says ControllerType = " + value + ", not 3") +
            ": the game ignores Quillrun.\n  Choose \"Keyboard and External\" in the game's "
            "SETUP (ControllerType = 3).\n";
+}
+
+std::string words_name(const std::vector<std::string> &words, size_t index)
+{
+    static const struct {
+        char c;
+        const char *word;
+    } spelt[] = {{'-', "Dash"},   {'/', "Slash"}, {'\\', "Backslash"}, {'.', "Dot"},
+                 {',', "Comma"},  {':', "Colon"}, {'=', "Equals"},     {'?', "Query"},
+                 {'$', "Dollar"}, {'"', "Quote"}, {';', "Semicolon"},  {'+', "Plus"}};
+    std::string name;
+    auto part = [&name](const std::string &text) {
+        if (!name.empty() && name.back() != '_')
+            name += '_';
+        name += text;
+    };
+    for (const std::string &word : words) {
+        part("");
+        for (char c : word) {
+            if (isalnum((unsigned char)c)) {
+                name += c;
+                continue;
+            }
+            const char *found = nullptr;
+            for (const auto &s : spelt)
+                found = s.c == c ? s.word : found;
+            char hex[8];
+            snprintf(hex, sizeof hex, "X%02X", (unsigned char)c);
+            part(found != nullptr ? found : hex);
+            part("");
+        }
+    }
+    while (!name.empty() && name.back() == '_')
+        name.pop_back();
+    if (name.empty())
+        return "Empty";
+    if (name.size() > 48)
+        name = name.substr(0, 48) + "_" + std::to_string(index);
+    return name;
 }
 
 void LaunchTest::SetUp()

@@ -49,6 +49,12 @@ extern const char kNoCfgWarning[];
 // missing or empty), which is not 3.
 std::string controller_warning(const std::string &cfg, const std::string &value);
 
+// A test case's name made of its command line or text, so that the name says what the case
+// is: letters and digits as they are, every other character spelt out, all joined by '_'
+// ({"-vector", "0x61"}: "Dash_vector_0x61"; nothing: "Empty"), cut to 48 characters and then
+// told apart by the case's index.
+std::string words_name(const std::vector<std::string> &words, size_t index);
+
 // The text a file holds, or "" when it cannot be read.
 std::string read_file(const std::string &path);
 
