@@ -256,8 +256,9 @@ def print_freedos(mem):
 def print_dosbox_x(mem):
     q, f = mem["QUILLRUN"], mem["FLOOR"]
     print()
-    print("Conventional memory, DOSBox-X, one run               Quillrun    floor   ratio")
-    print(("  %-52s %8s" % ("largest free block, GAME.COM started directly", mem["direct"])))
+    print(header("Conventional memory, DOSBox-X, one run", "Quillrun", "floor", "ratio"))
+    print(("  %-*s %8s" % (LABEL, "largest free block, GAME.COM started directly",
+                           mem["direct"])))
     # The target was set on DOSBox 0.74; DOSBox-X gives every program a larger environment,
     # which the game loses through any launcher, the floor too.
     for figures in (q, f):
@@ -267,8 +268,8 @@ def print_dosbox_x(mem):
             ("lost by the game", "lost", "(the %d B target is DOSBox 0.74's)" % TARGET_LOST_BYTES),
             ("  its environment block, MCB included", "env_block", ""),
             ("  the rest: its program block, MCB included", "rest", "")]:
-        print(("  %-44s %8s %8s %7s  %s" % (label, q[key], f[key], ratio(q[key], f[key]),
-                                            note)).rstrip())
+        print(("  %-*s %8s %8s %7s  %s" % (LABEL, label, q[key], f[key],
+                                           ratio(q[key], f[key]), note)).rstrip())
 
 
 def verdict(value, target):
@@ -299,11 +300,11 @@ def print_table(build_dir, mem, cost, low):
     rows = []
 
     def row(label, value, note=""):
-        rows.append(("  %-52s %8s  %s" % (label, value, note)).rstrip())
+        rows.append(("  %-*s %8s  %s" % (LABEL, label, value, note)).rstrip())
 
     def compared(label, value, floor, note=""):
-        rows.append(("  %-44s %8s %8s %7s  %s" % (label, value, floor, ratio(value, floor),
-                                                 note)).rstrip())
+        rows.append(("  %-*s %8s %8s %7s  %s" % (LABEL, label, value, floor,
+                                                ratio(value, floor), note)).rstrip())
 
     def flush():
         print("\n".join(rows))
@@ -348,7 +349,7 @@ def print_table(build_dir, mem, cost, low):
         % q["program_block"])
     flush()
     print()
-    print("Released before the game starts (linked above the stack)     bytes")
+    print(header("Released before the game starts (above the stack)", "bytes"))
     row("start-up code and data (.transient)", q["transient"])
     row("the program block during start-up, plus its MCB", q["startup_image"] + PARAGRAPH)
     flush()
@@ -357,7 +358,7 @@ def print_table(build_dir, mem, cost, low):
     wheel_instructions = int(cost["wheel_own_instructions_max"])
     floor_instructions = int(cost["floor_own_instructions_max"])
     high_water = int(cost["private_stack_high_water"])
-    print("%-53sQuillrun    floor   ratio" % "The handler, per input request (unicorn)")
+    print(header("The handler, per input request (unicorn)", "Quillrun", "floor", "ratio"))
     row("requests measured, the same for both", int(cost["requests"]))
     compared("own instructions (most; the driver's not)", instructions, floor_instructions,
              "target <= %d: %s" % (TARGET_INSTRUCTIONS, verdict(instructions, TARGET_INSTRUCTIONS)))

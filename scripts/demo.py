@@ -46,18 +46,29 @@ MouseAnalogScale1 = -65536
 """
 
 
+# Three requests' worth of motion, with the left and middle buttons held.
+MOTION = [(10, -3), (-7, 4), (1, 1)]
+# The factors DEMO_CFG gives: 131072 / 256 across, -65536 / 256 up and down.
+FACTORS = (512, -256)
+
+
 def run_headless():
+    print("Headless demo: a scripted mouse moved %s with the left and middle buttons held; look "
+          "for each move times %d,%d and buttons 00000005 in the game's Poll lines."
+          % (" ".join("%d,%d" % m for m in MOTION), *FACTORS))
     run = harness.DosRun("demo")
-    run.put_bytes("DUKE3D.CFG", DEMO_CFG.replace("\n", "\r\n").encode("ascii"))
-    for name in ("QUILLRUN.COM", "GAME.COM", "TSRMOUSE.COM"):
-        run.put_file(name, harness.dos_bin(name))
-    # Three requests' worth of motion with the left and middle buttons held.
-    run.run_program("TSRMOUSE -buttons 0x0005 10,-3 -7,4 1,1")
-    run.run_program("QUILLRUN -launch GAME.COM -polls 3 -exit 0", stdout="DEMO.TXT",
-                    exit_code="DEMO.RC")
-    run.run()
-    sys.stdout.write(run.text("DEMO.TXT"))
-    code = run.exit_code("DEMO.RC")
+    try:
+        run.put_bytes("DUKE3D.CFG", DEMO_CFG.replace("\n", "\r\n").encode("ascii"))
+        for name in ("QUILLRUN.COM", "GAME.COM", "TSRMOUSE.COM"):
+            run.put_file(name, harness.dos_bin(name))
+        run.run_program("TSRMOUSE -buttons 0x0005 " + " ".join("%d,%d" % m for m in MOTION))
+        run.run_program("QUILLRUN -launch GAME.COM -polls 3 -exit 0", stdout="DEMO.TXT",
+                        exit_code="DEMO.RC")
+        run.run()
+        sys.stdout.write(run.text("DEMO.TXT"))
+        code = run.exit_code("DEMO.RC")
+    finally:
+        run.cleanup()
     print("QUILLRUN exit status: %d" % code)
     return 0 if code == 0 else 1
 
@@ -77,9 +88,13 @@ def run_window():
         f.write("[sdl]\nautolock=true\n[cpu]\ncycles=max\n[mixer]\nnosound=true\n"
                 "[autoexec]\nmount c \"%s\"\nc:\nQUILLRUN -launch CTLTEST.COM\n" % game)
     print("DOSBox window: click into it to give it the mouse, move it, press its buttons;")
-    print("a key ends the diagnostic, closing the window ends DOSBox.  Folder: " + game)
+    print("a key ends the diagnostic, closing the window ends DOSBox (and removes " + folder +
+          ").")
     env = dict(os.environ, HOME=home)
-    return subprocess.call(["dosbox", "-conf", conf, "-noconsole"], env=env)
+    try:
+        return subprocess.call(["dosbox", "-conf", conf, "-noconsole"], env=env)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
 
 
 def main():

@@ -5,8 +5,10 @@ number" wherever it appears; everything else must match byte for byte."""
 
 import os
 import re
+import shutil
 import subprocess
 import sys
+import tempfile
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -23,13 +25,20 @@ def normalised(text):
 
 
 class DemoTranscript(unittest.TestCase):
-    def test_transcript(self):
-        out = subprocess.run([sys.executable, os.path.join(TOP, "scripts", "demo.py"),
-                              "--headless"], stdout=subprocess.PIPE, check=True,
-                             universal_newlines=True).stdout
+    def test_transcript_and_no_scratch_left(self):
+        # The demo's scratch folders go where TMPDIR says: a folder of this test's own.
+        tmp = tempfile.mkdtemp(prefix="qr-demotest-")
+        try:
+            out = subprocess.run([sys.executable, os.path.join(TOP, "scripts", "demo.py"),
+                                  "--headless"], stdout=subprocess.PIPE, check=True,
+                                 universal_newlines=True, env=dict(os.environ, TMPDIR=tmp)).stdout
+            left = os.listdir(tmp)
+        finally:
+            shutil.rmtree(tmp, ignore_errors=True)
         with open(os.path.join(HERE, "expected.txt")) as f:
             expected = f.read()
         self.assertEqual(normalised(expected), normalised(out))
+        self.assertEqual(left, [], "the demo left its scratch folders behind")
 
 
 if __name__ == "__main__":
