@@ -25,6 +25,8 @@ Case fields (all but the name optional):
     cfg      {key: value} set in the game's CFG on top of ControllerType = 3 and no sound: an
              int is written as it is, a str in quotes, None removes the key's line
     options  QUILLRUN's options before -launch (e.g. "-nowheel"); after: after the game's name
+    keys     PUSHKEY's arguments, typed before each QUILLRUN run: the answer to its question
+             when the CFG makes the game ignore Quillrun (e.g. "y")
     model    also run the stand-in GAME.COM through QUILLRUN over the same script and CFG, in
              the same session, polling as often as the script has pairs (or model_polls)
     play     run on DOSBox-X (npm emulators, tests/dosbox/node/dosboxx.js) instead, with its
@@ -88,7 +90,7 @@ class Case:
     """One run of a real game: see the module's description."""
 
     def __init__(self, name, mouse=None, cfg=None, options="", after="", model=False,
-                 model_polls=None, play=None, doc="", batch=None):
+                 model_polls=None, play=None, doc="", batch=None, keys=None):
         if play and (mouse or model):
             raise ValueError("a case with play has DOSBox-X's own mouse: no script, no model")
         if not re.match(r"^[a-z0-9_]+$", name):
@@ -103,6 +105,7 @@ class Case:
         self.play = dict(play) if play else None
         self.doc = doc
         self.batch = batch
+        self.keys = keys
 
     def pairs(self):
         """The (x, y) motion pairs of the mouse script."""
@@ -367,7 +370,7 @@ TIME_LIMIT = 150
 # The longest command tail DOS passes to a program (its length byte, the text and a CR).
 DOS_TAIL = 126
 # The tools in C:\BIN (on the PATH); QUILLRUN runs in the game's folder C:\GAME.
-TOOLS = ["QUILLRUN", "TSRMOUSE", "IVTDUMP", "MCBWALK", "GAME"]
+TOOLS = ["QUILLRUN", "TSRMOUSE", "IVTDUMP", "MCBWALK", "GAME", "PUSHKEY"]
 
 
 # A DOSBox-X run takes about 25 s alone.
@@ -422,12 +425,16 @@ def run_game(game, case, time_limit=TIME_LIMIT):
             polls = case.model_polls or max(1, len(case.pairs()))
             if mouse is not None:
                 run.command("TSRMOUSE %s > NUL" % mouse)
+            if case.keys:
+                run.command("PUSHKEY %s > NUL" % case.keys)
             run.run_program("%sGAME.COM -polls %d%s" % (quillrun, polls, after),
                             stdout="C:\\OUT\\MODEL.TXT")
         if mouse is not None:
             run.run_program("TSRMOUSE " + mouse, stdout="C:\\OUT\\TSR.TXT")
         for when in ("B", "A"):
             if when == "A":
+                if case.keys:
+                    run.command("PUSHKEY %s > NUL" % case.keys)
                 run.run_program("%s%s %s%s" % (quillrun, program, game.arguments, after),
                                 stdout="C:\\OUT\\RUN.TXT")
             run.command("IVTDUMP C:\\OUT\\IV%s.BIN" % when)
@@ -476,6 +483,8 @@ def run_sw(case, time_limit=TIME_LIMIT):
 BANNER = ["Quillrun - Fixed mouse driver for (some) Build Engine games.",
           "Written by the Quillrun authors", "Version 0.6"]
 READY = "Mouse has been initialized"
+# The question before a game that will ignore Quillrun (a case's keys answer it).
+IGNORED = "The game will ignore Quillrun: Esc stops, any other key starts it anyway."
 WHEEL_LINE = "Mouse wheel: up Previous_Weapon, down Next_Weapon"
 EXTERNAL = "CONTROL_Startup: External controller found on vector %02X"
 

@@ -8,7 +8,7 @@ of it in steps of 32, reversed: pushing the mouse away is forward), the player's
 by its angle into world x and y, so a script moves before it turns."""
 
 import realgame
-from realgame import READY, WHEEL_LINE, Case
+from realgame import IGNORED, READY, WHEEL_LINE, Case
 
 # The level's length in tics: the start sector ends it by itself.
 LEVEL_TICS = 208
@@ -81,8 +81,10 @@ case(Case("scale_negative", mouse="0,-4 0,4 8,0 -8,0 1,0 3,0",
 # With another controller type the game reads the mouse driver itself, with its own scaling,
 # and never raises the vector.
 case(Case("controller_1", mouse="8,0 8,0 0,-3", cfg={"ControllerType": 1},
-          doc="ControllerType 1: Quillrun warns, the game ignores the block"),
-     [R(4), R(4), R(fvel=127, svel=6)], quillrun=CONTROLLER_WARNING + [READY], external=False)
+          keys="y", doc="ControllerType 1: Quillrun warns and asks, y starts the game, which "
+                         "ignores the block"),
+     [R(4), R(4), R(fvel=127, svel=6)], quillrun=CONTROLLER_WARNING + [READY, IGNORED],
+     external=False)
 # A notch down is one tic of Next_Weapon, a notch up one of Previous_Weapon; two notches in one
 # poll come as two presses, a tic apart, as they do for GAME.COM.
 case(Case("wheel", mouse="-wheel 1,0,-1,0,-2,0,0,3 0,0", model=True, model_polls=14,

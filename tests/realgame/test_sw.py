@@ -8,7 +8,7 @@ flips twice and so reverses nothing.  Pushing the mouse away is forward (vel), c
 as the turn is to 100."""
 
 import realgame
-from realgame import READY, WHEEL_LINE, Case
+from realgame import IGNORED, READY, WHEEL_LINE, Case
 
 BANNER = realgame.BANNER + ["Configuration File: SW.CFG"]
 CONTROLLER_WARNING = realgame.controller_warning(realgame.SW, 1)
@@ -74,8 +74,9 @@ case(Case("wheel", mouse="-wheel 1,0,-1,0 0,0 0,0 0,0 0,0", model=True,
      [R(bits=NEXT_WEAPON), ZERO, R(bits=PREVIOUS_WEAPON), ZERO], quillrun=[READY, WHEEL_LINE])
 # The game reads the mouse driver itself then, with its own scaling.
 case(Case("controller_1", mouse="8,0 0,0", cfg={"ControllerType": 1},
-          doc="ControllerType 1: Quillrun warns, the game ignores the block"),
-     [R(angvel=5), ZERO], quillrun=CONTROLLER_WARNING + [READY], external=False)
+          keys="y", doc="ControllerType 1: Quillrun warns and asks, y starts the game, which "
+                         "ignores the block"),
+     [R(angvel=5), ZERO], quillrun=CONTROLLER_WARNING + [READY, IGNORED], external=False)
 
 
 def model_record(axes, buttons, scale):
