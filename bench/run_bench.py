@@ -220,8 +220,9 @@ def freedos_figures(build_dir, source_dir):
     boot.config_sys = ["DOS=HIGH,UMB", r"DEVICE=A:\HIMEMX.EXE",
                        r"DEVICE=A:\JEMM386.EXE I=C800-EFFF"]
     boot.run_program("LH CTMOUSE", stdout="MOUSE.TXT")
-    runs = {"direct": "GAME -mem", "QUILLRUN": "QUILLRUN -launch GAME.COM -mem",
-            "noumb": "QUILLRUN -noumb -launch GAME.COM -mem", "FLOOR": "FLOOR GAME.COM -mem"}
+    # No configuration file: QUILLRUN's keys from NUL, so that it asks nothing (LAUNCH_SUFFIX).
+    runs = {"direct": "GAME -mem", "QUILLRUN": "QUILLRUN -launch GAME.COM -mem < NUL",
+            "noumb": "QUILLRUN -noumb -launch GAME.COM -mem < NUL", "FLOOR": "FLOOR GAME.COM -mem"}
     for i, command in enumerate(runs.values()):
         boot.run_program(command, stdout="RUN%d.TXT" % i)
     boot.run()
