@@ -34,16 +34,19 @@ case(test_duke, Case("duke_half_no_walk", mouse="8,0 -8,0 0,-3 0,3 1,0 0,-100", 
      [test_duke.R(16), test_duke.R(-16), test_duke.ZERO, test_duke.ZERO, test_duke.R(2)],
      HALF_NO_WALK)
 # Shadow Warrior applies the CFG's 65536 once more: a mickey at 256 turns 1 (8, see test_sw's
-# "turn"), at 128 a half.
-case(test_sw, Case("sw_half_no_walk", mouse="8,0 -8,0 0,-3 0,3 0,0", model=True,
+# "turn"), at 128 a half.  The mouse cannot walk out of the start sector now, so the middle
+# button (the CFG's Move_Forward) is held from the sixth poll on and ends the level.
+case(test_sw, Case("sw_half_no_walk", mouse="-presses 0,0,0,0,0 -buttons 4 8,0 -8,0 0,-3 0,3 0,0",
+                   model=True,
                    options="-scale 50,0",
                    doc="-scale 50,0 in Shadow Warrior: half the turn, no walking"),
      [test_sw.R(angvel=4), test_sw.R(angvel=-4), test_sw.ZERO, test_sw.ZERO, test_sw.ZERO],
      HALF_NO_WALK)
-case(test_sw, Case("sw_reversed", mouse="8,0 -8,0 0,-3 0,0", model=True,
+# (Moving first: the game turns the speed by the player's angle.)
+case(test_sw, Case("sw_reversed", mouse="0,-3 8,0 -8,0 0,0", model=True,
                    options="-scale -100,100",
                    doc="-scale -100,100 in Shadow Warrior: turning reversed, moving as it was"),
-     [test_sw.R(angvel=-8), test_sw.R(angvel=8), test_sw.R(384), test_sw.ZERO], REVERSED)
+     [test_sw.R(384), test_sw.R(angvel=-8), test_sw.R(angvel=8), test_sw.ZERO], REVERSED)
 
 
 def run(c):

@@ -63,7 +63,8 @@ class Session:
             if brkdos:
                 self.run.command("BRKDOS " + brkdos)
             self.run.command("IVTDUMP %s.IVB" % name)
-            self.run.run_program("QUILLRUN " + args, stdout=name + ".TXT",
+            # No configuration file here: keys from NUL, so that QUILLRUN asks nothing.
+            self.run.run_program("QUILLRUN %s < NUL" % args, stdout=name + ".TXT",
                                  exit_code=name + ".RC")
             self.run.command("IVTDUMP %s.IVA" % name)
             if brkdos:
@@ -72,7 +73,7 @@ class Session:
         # As a shell's LH leaves it: upper memory first, the link on; the game is MCBWALK.
         self.run.run_program("MCBWALK -set 80 1", stdout="SET.TXT")
         self.run.run_program("MCBWALK -umb", stdout="LH.WB")
-        self.run.run_program("QUILLRUN -launch MCBWALK.COM", stdout="LH.TXT")
+        self.run.run_program("QUILLRUN -launch MCBWALK.COM < NUL", stdout="LH.TXT")
         self.run.run_program("MCBWALK -umb", stdout="LH.WA")
         self.run.run_program("MCBWALK -set 0 0", stdout="SET2.TXT")
         self.run.run()
