@@ -235,31 +235,51 @@ def freedos_figures(build_dir, source_dir):
     return figures
 
 
+# The tables' columns: a label, then the figures right-aligned under their headings (header()).
+LABEL = 52
+
+
+def header(title, *headings):
+    """A table's first line: its title, then each heading over its column (8 wide, the
+    ratio 7)."""
+    widths = [8, 8, 7][:len(headings)]
+    return ("%-*s" % (LABEL + 2, title) +
+            "".join(" %*s" % (w, h) for w, h in zip(widths, headings)))
+
+
+def single(label, value, note=""):
+    """A line of one figure, under the first heading."""
+    return ("  %-*s %8s  %s" % (LABEL, label, value, note)).rstrip()
+
+
+def beside(label, value, floor, note=""):
+    """A line of Quillrun's figure, the floor's and their ratio."""
+    return ("  %-*s %8s %8s %7s  %s" % (LABEL, label, value, floor, ratio(value, floor),
+                                        note)).rstrip()
+
+
 def print_freedos(mem):
     print()
     if mem is None:
         print("FreeDOS + JEMM386: skipped (no ../shared/realworld/freedos)")
         return
     q, f = mem["QUILLRUN"], mem["FLOOR"]
-    print("Conventional memory, FreeDOS + JEMM386 I=C800-EFFF   Quillrun    floor   ratio")
-    print(("  %-52s %8s" % ("largest free block, GAME.COM started directly", mem["direct"])))
-    print(("  %-44s %8s %8s %7s" % ("largest free block, GAME.COM through it", q["via"],
-                                    f["via"], ratio(q["via"], f["via"]))))
-    print(("  %-44s %8s %8s %7s  target <= %d: %s"
-           % ("lost by the game", q["lost"], f["lost"], ratio(q["lost"], f["lost"]),
-              TARGET_LOST_BYTES_UPPER, verdict(q["lost"], TARGET_LOST_BYTES_UPPER))))
+    print(header("Conventional memory, FreeDOS + JEMM386 I=C800-EFFF", "Quillrun", "floor",
+                 "ratio"))
+    print(single("largest free block, GAME.COM started directly", mem["direct"]))
+    print(beside("largest free block, GAME.COM through it", q["via"], f["via"]))
+    print(beside("lost by the game", q["lost"], f["lost"], "target <= %d: %s" % (
+        TARGET_LOST_BYTES_UPPER, verdict(q["lost"], TARGET_LOST_BYTES_UPPER))))
     n = mem["noumb"]
-    print(("  %-44s %8s %8s %7s  target <= %d: %s"
-           % ("  with -noumb", n["lost"], f["lost"], ratio(n["lost"], f["lost"]),
-              TARGET_LOST_BYTES, verdict(n["lost"], TARGET_LOST_BYTES))))
+    print(beside("  with -noumb", n["lost"], f["lost"], "target <= %d: %s" % (
+        TARGET_LOST_BYTES, verdict(n["lost"], TARGET_LOST_BYTES))))
 
 
 def print_dosbox_x(mem):
     q, f = mem["QUILLRUN"], mem["FLOOR"]
     print()
     print(header("Conventional memory, DOSBox-X, one run", "Quillrun", "floor", "ratio"))
-    print(("  %-*s %8s" % (LABEL, "largest free block, GAME.COM started directly",
-                           mem["direct"])))
+    print(single("largest free block, GAME.COM started directly", mem["direct"]))
     # The target was set on DOSBox 0.74; DOSBox-X gives every program a larger environment,
     # which the game loses through any launcher, the floor too.
     for figures in (q, f):
@@ -269,8 +289,7 @@ def print_dosbox_x(mem):
             ("lost by the game", "lost", "(the %d B target is DOSBox 0.74's)" % TARGET_LOST_BYTES),
             ("  its environment block, MCB included", "env_block", ""),
             ("  the rest: its program block, MCB included", "rest", "")]:
-        print(("  %-*s %8s %8s %7s  %s" % (LABEL, label, q[key], f[key],
-                                           ratio(q[key], f[key]), note)).rstrip())
+        print(beside(label, q[key], f[key], note))
 
 
 def verdict(value, target):
@@ -283,29 +302,25 @@ def ratio(value, floor):
 
 def print_lost(title, mem, target):
     q, f = mem["QUILLRUN"], mem["FLOOR"]
-    print("%-53sQuillrun    floor   ratio" % title)
+    print(header(title, "Quillrun", "floor", "ratio"))
     for label, key, note in [
             ("largest free block, GAME.COM started directly", None, ""),
             ("largest free block, GAME.COM through it", "via", ""),
             ("lost by the game", "lost", "target <= %d: %s" % (target, verdict(q["lost"], target))),
             ("  its environment block, MCB included", "env_block", ""),
             ("  its program block, MCB included", "program_block", "")]:
-        if key is None:
-            print(("  %-52s %8s" % (label, mem["direct"])))
-        else:
-            print(("  %-44s %8s %8s %7s  %s" % (label, q[key], f[key], ratio(q[key], f[key]),
-                                                note)).rstrip())
+        print(single(label, mem["direct"]) if key is None else
+              beside(label, q[key], f[key], note))
 
 
 def print_table(build_dir, mem, cost, low):
     rows = []
 
     def row(label, value, note=""):
-        rows.append(("  %-*s %8s  %s" % (LABEL, label, value, note)).rstrip())
+        rows.append(single(label, value, note))
 
     def compared(label, value, floor, note=""):
-        rows.append(("  %-*s %8s %8s %7s  %s" % (LABEL, label, value, floor,
-                                                ratio(value, floor), note)).rstrip())
+        rows.append(beside(label, value, floor, note))
 
     def flush():
         print("\n".join(rows))
@@ -317,12 +332,11 @@ def print_table(build_dir, mem, cost, low):
     print_lost("Conventional memory, DOSBox 0.74 (its upper memory)", mem,
                TARGET_LOST_BYTES_UPPER)
     # The block that the resident part moves into: all of it but the PSP, and its MCB.
-    print(("  %-52s %8s  %s" % ("upper memory it keeps, MCB included (QUILLRUN.elf)",
-                                low["QUILLRUN"]["image"] - PSP_BYTES + PARAGRAPH,
-                                "floor: none")).rstrip())
+    print(single("upper memory it keeps, MCB included (QUILLRUN.elf)",
+                 low["QUILLRUN"]["image"] - PSP_BYTES + PARAGRAPH, "floor: none"))
     print()
     q, f = low["QUILLRUN"], low["FLOOR"]
-    print("Conventional memory, DOSBox 0.74, umb=false          Quillrun    floor   ratio")
+    print(header("Conventional memory, DOSBox 0.74, umb=false", "Quillrun", "floor", "ratio"))
     row("largest free block, GAME.COM started directly", low["direct"])
     compared("largest free block, GAME.COM through it", q["via"], f["via"])
     compared("lost by the game", q["lost"], f["lost"],
@@ -334,7 +348,7 @@ def print_table(build_dir, mem, cost, low):
     compared("  (the same ways by MCBWALK.COM: lost)", q["walk_lost"], f["walk_lost"])
     flush()
     print()
-    print("Its program block while the game runs, umb=false (QUILLRUN.elf)  bytes")
+    print(header("Its program block, umb=false (QUILLRUN.elf)", "bytes"))
     padding = q["program_block"] - PARAGRAPH - PSP_BYTES - q["code"] - q["rodata"] - \
         q["data"] - q["bss"] - q["heap"] - q["stack"]
     row("MCB", PARAGRAPH)

@@ -6,6 +6,9 @@ DUKE3D.CFG made right for Quillrun."""
 
 import os
 import re
+import shutil
+import subprocess
+import tempfile
 import unittest
 
 import ctlreport
@@ -39,7 +42,7 @@ def block_after(text, lead):
 def recipe(text):
     """The DOSBox configuration of the guide: {section: [lines]}."""
     sections = {}
-    for line in block_after(text, "in DOSBox 0.74):"):
+    for line in block_after(text, "In that file:"):
         if line.startswith("["):
             current = sections.setdefault(line.strip("[]"), [])
         elif line:
@@ -140,6 +143,28 @@ class PlayersGuide(unittest.TestCase):
         self.assertRan(play, "QUILLRUN -launch DUKE3D.EXE " + self.play_line.split(None, 1)[1],
                        0)
         self.assertIn("QUILLRUN -launch GO.BAT", self.examples)
+
+
+class DosBoxFile(unittest.TestCase):
+    def test_dosbox_writes_its_file_where_the_guide_says(self):
+        if harness.emulator() != harness.DOSBOX:
+            self.skipTest("the guide's file is DOSBox 0.74-3's, which DOSBox-X does not write")
+        text = re.sub(r"\s+", " ", guide_text())
+        m = re.search(r"(dosbox-[0-9.-]+\.conf), when it first starts: on Linux into (\S+),",
+                      text)
+        self.assertIsNotNone(m, "the guide names DOSBox's file and its folder on Linux")
+        name, folder = m.groups()
+        home = tempfile.mkdtemp(prefix="qr-dosboxhome-")
+        try:
+            env = dict(os.environ, HOME=home, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+            out = subprocess.run(["dosbox", "-c", "exit", "-noconsole"], env=env, timeout=60,
+                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                 universal_newlines=True).stdout
+            path = os.path.join(home, folder.replace("~/", ""), name)
+            self.assertTrue(os.path.isfile(path), out)
+            self.assertIn("CONFIG:Loading primary settings from config file " + path, out)
+        finally:
+            shutil.rmtree(home, ignore_errors=True)
 
 
 if __name__ == "__main__":
