@@ -13,7 +13,7 @@ import unittest
 
 import harness
 
-TOOLS = ["QUILLRUN", "GAME", "TSRMOUSE", "HOGVECT", "PUSHKEY", "IVTDUMP", "LOWMEM"]
+TOOLS = ["QUILLRUN", "GAME", "TSRMOUSE", "HOGVECT", "PUSHKEY", "IVTDUMP", "LOWMEM", "SCRDUMP"]
 
 # Vectors that may differ between two dumps for reasons of DOS or DOSBox alone.  Dumping the
 # table twice around a program that does nothing, and around GAME.COM run directly, shows no

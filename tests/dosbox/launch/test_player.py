@@ -72,6 +72,29 @@ class Questions(launchrun.SessionTest, unittest.TestCase):
         self.assertEqual(self.outcome("vecf10").game.intnum(), 0x66)
 
 
+class QuestionOnTheScreen(launchrun.SessionTest, unittest.TestCase):
+    """QUILLRUN ... > NUL, as in a player's batch file: the question still reaches the screen
+    (and nothing else of QUILLRUN's output does), and the key answers it."""
+
+    @classmethod
+    def build(cls, s):
+        s.put("CT1\\DUKE3D.CFG", CT1_CFG)
+        s.command("TSRMOUSE")
+        s.run.command("C:")
+        s.run.command("CD \\CT1")
+        s.run.command("CLS")
+        s.run.command("PUSHKEY y")
+        s.run.command("QUILLRUN -launch GAME.COM > NUL")
+        s.run.run_program("SCRDUMP C:\\OUT\\SCREEN.TXT")
+        s.run.run_program("PUSHKEY -peek", exit_code="C:\\OUT\\SCREEN.PK")
+
+    def test_the_question_reaches_the_screen_past_the_redirection(self):
+        screen = self.session.run.text("OUT\\SCREEN.TXT")
+        self.assertIn(launchrun.IGNORED_QUESTION, screen)
+        self.assertNotIn("Quillrun - Fixed mouse driver", screen, "the rest went to NUL")
+        self.assertEqual(self.session.run.exit_code("OUT\\SCREEN.PK"), 0, "the key was taken")
+
+
 # name: (QUILLRUN's arguments, the start-up line, factors across and up and down)
 SCALES = {
     "half": ("-scale 50,0", "Mouse factors: across 128, up and down 0 (off)\n", 128, 0),
