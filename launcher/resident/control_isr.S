@@ -68,7 +68,8 @@ CONTROL_ISR:
     imull %cs:mouseaxis1, %eax
     movl %eax, %cs:control + CONTROL_OFS_AXES + 4
 
-    /* The buttons: INT 33h 3, BL alone (BH is no button) */
+    /* The buttons: INT 33h 3, BL alone (BH is no button); AH, buttonstate's second byte,
+     * starts clear for the wheel's press */
     movw $3, %ax
     int $0x33
     movzbl %bl, %eax
@@ -87,28 +88,26 @@ CONTROL_ISR:
     jge .Lpick_notch
     movw $-WHEEL_BACKLOG, %cx
 
-    /* Unless the last request pressed a wheel button, the next notch is pressed now */
+    /* Unless the last request pressed a wheel button, the next notch is pressed now, in AH */
 .Lpick_notch:
-    xorb %dl, %dl
     cmpb $0, %cs:wheel_held
     jne .Lkeep_wheel
     testw %cx, %cx
     jz .Lkeep_wheel
     jg .Lnotch_down
-    movb $WHEEL_UP, %dl
+    movb $WHEEL_UP, %ah
     incw %cx
     jmp .Lkeep_wheel
 .Lnotch_down:
-    movb $WHEEL_DOWN, %dl
+    movb $WHEEL_DOWN, %ah
     decw %cx
 
-    /* Keep the wheel's state; the press goes into buttonstate's second byte (AH) where its
+    /* Keep the wheel's state; the press stays in buttonstate's second byte (AH) where its
      * row is mapped */
 .Lkeep_wheel:
     movw %cx, %cs:wheel_pending
-    movb %dl, %cs:wheel_held
-    andb %cs:wheel_mask, %dl
-    movb %dl, %ah
+    movb %ah, %cs:wheel_held
+    andb %cs:wheel_mask, %ah
     movl %eax, %cs:control + CONTROL_OFS_BUTTONSTATE
 
     /* Ask for the wheel again: wheel drivers stop reporting it in BH at every reset
