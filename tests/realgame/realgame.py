@@ -283,9 +283,13 @@ class Display:
     def _start(self, size):
         """Starts Xvfb; its display name, or None when it gave none."""
         read_end, write_end = os.pipe()
+        # -noreset: by default the server starts over whenever its last client leaves, so the
+        # size check's disconnect would leave DOSBox, connecting just after, facing a server
+        # in mid-reset; under a parallel suite that made most of DOSBox's starts fail with
+        # "Couldn't open X11 display".
         self.proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-screen", "0",
-             "%dx%dx24" % size], pass_fds=(write_end,), stdout=self.log,
+            ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-noreset", "-screen",
+             "0", "%dx%dx24" % size], pass_fds=(write_end,), stdout=self.log,
             stderr=subprocess.STDOUT, preexec_fn=_die_with_parent)
         os.close(write_end)
         number = b""
