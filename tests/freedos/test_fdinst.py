@@ -69,7 +69,9 @@ def listing(text):
 class FdinstInstallsAndRemoves(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.boot = freedos.Boot("fdinst")
+        # The package and its installed copy share the disk, and the package carries the
+        # whole source tree, which grows: the larger floppy keeps room for both.
+        cls.boot = freedos.Boot("fdinst", floppy_kb=2880)
         cls.dist = tempfile.mkdtemp(prefix="qr-fdinst-dist-")
         try:
             cls.boot_session()
