@@ -87,6 +87,13 @@ def source_dir():
     return _env_dir("QR_SOURCE_DIR", os.path.normpath(os.path.join(here, "..", "..")))
 
 
+def realworld_dir():
+    """The folder of the real games and FreeDOS (QR_REALWORLD_DIR, else ../shared/realworld
+    beside the source tree)."""
+    return os.environ.get("QR_REALWORLD_DIR") or os.path.normpath(
+        os.path.join(source_dir(), "..", "shared", "realworld"))
+
+
 def dos_bin(name):
     """Host path of a built DOS program, e.g. dos_bin("RTTEST.COM")."""
     path = os.path.join(_env_dir("DOS_BIN_DIR", os.path.join(source_dir(), "build", "dos")),

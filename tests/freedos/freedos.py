@@ -48,8 +48,11 @@ import unittest
 
 import harness
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-SOURCE_DIR = os.environ.get("QR_SOURCE_DIR") or os.path.normpath(os.path.join(HERE, "..", ".."))
+SOURCE_DIR = harness.source_dir()
+# The DOSBox tests' own, under the names this module's users know them by.
+DosBoxError = harness.DosBoxError
+dos_bin = harness.dos_bin
+realworld_dir = harness.realworld_dir
 
 DEFAULT_TIME_LIMIT = 90
 # A boot and a short AUTOEXEC take about 2 s; the rest of a session is its programs.
@@ -67,16 +70,6 @@ BOXEXIT = "BOXEXIT.COM"
 DEFAULT_SHELL = r"SHELL=A:\COMMAND.COM A:\ /E:1024 /P=A:\AUTOEXEC.BAT"
 
 
-class DosBoxError(Exception):
-    """DOSBox could not be started, or the boot did not end within its time limit."""
-
-
-def realworld_dir():
-    """The shared real-world folder (QR_REALWORLD_DIR, else ../shared/realworld)."""
-    return os.environ.get("QR_REALWORLD_DIR") or os.path.normpath(
-        os.path.join(SOURCE_DIR, "..", "shared", "realworld"))
-
-
 def freedos_file(name):
     """Host path of one of the FreeDOS files, e.g. freedos_file("CTMOUSE.EXE"); raises
     unittest.SkipTest, which skips the calling test, when it is not there."""
@@ -84,15 +77,6 @@ def freedos_file(name):
     if not os.path.isfile(path):
         raise unittest.SkipTest("%s: %s is not there (QR_REALWORLD_DIR names the folder that holds freedos/)"
                                 % (NO_FREEDOS, path))
-    return path
-
-
-def dos_bin(name):
-    """Host path of a built DOS program (or the boot sector), e.g. dos_bin("GAME.COM")."""
-    base = os.environ.get("DOS_BIN_DIR") or os.path.join(SOURCE_DIR, "build", "dos")
-    path = os.path.join(base, name)
-    if not os.path.isfile(path):
-        raise DosBoxError("DOS program not built: " + path)
     return path
 
 

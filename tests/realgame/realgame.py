@@ -70,16 +70,9 @@ import launchrun
 NO_REALWORLD = harness.NO_FIXTURES + " (the real games in ../shared/realworld)"
 
 
-def realworld_dir():
-    """The folder of the real games and DOS (QR_REALWORLD_DIR, else ../shared/realworld beside
-    the source tree)."""
-    return os.environ.get("QR_REALWORLD_DIR") or os.path.normpath(
-        os.path.join(harness.source_dir(), "..", "shared", "realworld"))
-
-
 def realworld(*parts):
     """Host path of a file of the real games; skips the calling test when it is not there."""
-    path = os.path.join(realworld_dir(), *parts)
+    path = os.path.join(harness.realworld_dir(), *parts)
     if not os.path.isfile(path):
         raise unittest.SkipTest("%s: %s is not there (QR_REALWORLD_DIR points elsewhere)"
                                 % (NO_REALWORLD, path))
