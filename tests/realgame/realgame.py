@@ -477,20 +477,18 @@ def run_sw(case, time_limit=TIME_LIMIT):
 
 # --- test scripts -----------------------------------------------------------------------------
 
-BANNER = ["Quillrun - Fixed mouse driver for (some) Build Engine games.",
-          "Written by the Quillrun authors", "Version 0.6"]
-READY = "Mouse has been initialized"
+# QUILLRUN's lines as the DOSBox tests know them (launchrun), one string per line.
+BANNER = launchrun.BANNER.splitlines()
+READY = launchrun.MOUSE_READY.rstrip("\n")
 # The question before a game that will ignore Quillrun (a case's keys answer it).
-IGNORED = "The game will ignore Quillrun: Esc stops, any other key starts it anyway."
+IGNORED = launchrun.IGNORED_QUESTION.rstrip("\n")
 WHEEL_LINE = "Mouse wheel: up Previous_Weapon, down Next_Weapon"
 EXTERNAL = "CONTROL_Startup: External controller found on vector %02X"
 
 
 def controller_warning(game, value):
     """QUILLRUN's two lines about a CFG whose ControllerType is value, not 3."""
-    return ["Warning: %s says ControllerType = %s, not 3: the game ignores Quillrun." % (
-        game.cfg, value),
-        "  Choose \"Keyboard and External\" in the game's SETUP (ControllerType = 3)."]
+    return launchrun.controller_warning(game.cfg, value).splitlines()
 
 
 def check_run(test, result, quillrun, external=True, vector=0x60):
