@@ -66,13 +66,12 @@ int dos_upper_reserve(void)
     dos_memory_as_found();
     if (block < 0)
         return 0;
+    upper_block = (uint16_t)block;
     if ((uint16_t)block < top) {
         /* A DOS that fell back to conventional memory: no use. */
-        upper_block = (uint16_t)block;
         dos_upper_free();
         return 0;
     }
-    upper_block = (uint16_t)block;
     upper_home = (uint16_t)(block - 0x10);
     return 1;
 }
