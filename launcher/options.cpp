@@ -44,19 +44,20 @@ int16_t CheckParm(const char *check)
     return find_option(check, launch != 0 ? (int16_t)(launch + 1) : 0);
 }
 
-/* 1 when the argument at position i is one of Quillrun's options other than the launch
- * option, or the value of the vector, the wheel or the scale option. */
+/* Quillrun's options that take the next argument as their value, and those that stand alone. */
+static const char *const valued_options[] = {"launch", "vector", "wheel", "scale"};
+static const char *const plain_options[] = {"nowheel", "noumb", "?", "help"};
+
+/* 1 when the argument at position i is one of Quillrun's options or the value of one. */
 static int32_t known_option(int16_t i)
 {
-    static const char *const names[] = {"vector", "wheel", "nowheel", "noumb", "scale", "?", "help"};
-    static const char *const valued[] = {"vector", "wheel", "scale"};
-    for (uint16_t k = 0; k < sizeof valued / sizeof valued[0]; k++) {
-        int16_t p = CheckParm(valued[k]);
-        if (p != 0 && i == p + 1)
+    for (uint16_t k = 0; k < sizeof valued_options / sizeof valued_options[0]; k++) {
+        int16_t p = CheckParm(valued_options[k]);
+        if (is_option(myargv[i], valued_options[k]) || (p != 0 && i == p + 1))
             return 1;
     }
-    for (uint16_t k = 0; k < sizeof names / sizeof names[0]; k++) {
-        if (is_option(myargv[i], names[k]))
+    for (uint16_t k = 0; k < sizeof plain_options / sizeof plain_options[0]; k++) {
+        if (is_option(myargv[i], plain_options[k]))
             return 1;
     }
     return 0;
@@ -80,16 +81,16 @@ void hint_no_program(void)
 
 int32_t CheckFORMS(void)
 {
-    static const char *const valued[] = {"launch", "vector", "wheel", "scale"};
     int16_t launch = CheckParm("launch");
     /* The game's own arguments are the game's to read. */
     int16_t end = launch != 0 ? launch : (int16_t)myargc;
     for (int16_t i = 1; i < end; i++) {
         const char *arg = myargv[i];
         const char *token = arg + strspn(arg, delims);
-        for (uint16_t k = 0; k < sizeof valued / sizeof valued[0]; k++) {
-            size_t len = strlen(valued[k]);
-            if (strnicmp(token, valued[k], len) != 0 || (token[len] != '=' && token[len] != ':'))
+        for (uint16_t k = 0; k < sizeof valued_options / sizeof valued_options[0]; k++) {
+            size_t len = strlen(valued_options[k]);
+            if (strnicmp(token, valued_options[k], len) != 0 ||
+                (token[len] != '=' && token[len] != ':'))
                 continue;
             char option[CONTROL_NAMESIZE];
             size_t n = (size_t)(token + len - arg);
