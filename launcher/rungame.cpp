@@ -18,17 +18,28 @@ static int32_t no_game(void)
     return LAUNCH_FAILURE;
 }
 
+/* The file name at the end of path: what follows its last '\', '/' or ':'. */
+static const char *file_name(const char *path)
+{
+    const char *base = path;
+    for (const char *p = path; *p != '\0'; p++) {
+        if (*p == '\\' || *p == '/' || *p == ':')
+            base = p + 1;
+    }
+    return base;
+}
+
+/* 1 when name holds a drive or a directory, not a file name alone. */
+static int32_t has_directory(const char *name)
+{
+    return file_name(name) != name;
+}
+
 /* The extension of the file name at the end of path, its '.' included; "" when it has none. */
 static const char *extension(const char *path)
 {
-    const char *ext = "";
-    for (const char *p = path; *p != '\0'; p++) {
-        if (*p == '.')
-            ext = p;
-        else if (*p == '\\' || *p == '/' || *p == ':')
-            ext = "";
-    }
-    return ext;
+    const char *ext = strrchr(file_name(path), '.');
+    return ext != NULL ? ext : "";
 }
 
 /* 1 when the file name at the end of path, whatever its extension, is one of DOS's character
@@ -36,11 +47,7 @@ static const char *extension(const char *path)
 static int32_t is_device(const char *path)
 {
     static const char *const devices[] = {"NUL", "CON", "AUX", "PRN", "CLOCK$"};
-    const char *base = path;
-    for (const char *p = path; *p != '\0'; p++) {
-        if (*p == '\\' || *p == '/' || *p == ':')
-            base = p + 1;
-    }
+    const char *base = file_name(path);
     size_t len = strcspn(base, ".");
     for (uint16_t i = 0; i < sizeof devices / sizeof devices[0]; i++) {
         if (len == strlen(devices[i]) && strnicmp(base, devices[i], len) == 0)
@@ -63,7 +70,7 @@ static int32_t find_by_extension(const char *name, char *program)
     struct find_t found;
     const char *dir = "";
     size_t dirlen = 0;
-    if (name[strcspn(name, "\\/:")] != '\0' || getenv_s(&len, path, sizeof path, "PATH") != 0)
+    if (has_directory(name) || getenv_s(&len, path, sizeof path, "PATH") != 0)
         path[0] = '\0';
     for (const char *next = path;;) {
         size_t sep = dirlen > 0 && strchr("\\/:", dir[dirlen - 1]) == NULL;
@@ -106,11 +113,11 @@ static int32_t find_interpreter(const char *name, char *program, char *comspec)
     }
     if (ext[0] == '\0') {
         if (!find_by_extension(name, program)) {
-            int has_path = name[strcspn(name, "\\/:")] != '\0';
             printf("ERROR: found no program for %s:\n", name);
-            printf("%s", has_path ? "  no .COM, .EXE or .BAT file of that name in its folder.\n"
-                                  : "  no .COM, .EXE or .BAT file of that name here or along "
-                                    "PATH.\n");
+            printf("%s", has_directory(name)
+                             ? "  no .COM, .EXE or .BAT file of that name in its folder.\n"
+                             : "  no .COM, .EXE or .BAT file of that name here or along "
+                               "PATH.\n");
             printf("The game was not started.\n");
             return 0;
         }
