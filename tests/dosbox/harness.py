@@ -87,6 +87,15 @@ def source_dir():
     return _env_dir("QR_SOURCE_DIR", os.path.normpath(os.path.join(here, "..", "..")))
 
 
+def tool(name):
+    """The host path of a program of the host (dosbox, mtools, dosfstools, Xvfb...); DosBoxError
+    when it is not installed."""
+    path = shutil.which(name) or shutil.which(name, path="/usr/sbin:/sbin")
+    if path is None:
+        raise DosBoxError("%s is not installed (scripts/setup.sh installs it)" % name)
+    return path
+
+
 def realworld_dir():
     """The folder of the real games and FreeDOS (QR_REALWORLD_DIR, else ../shared/realworld
     beside the source tree)."""
@@ -403,14 +412,13 @@ class DosRun:
         within the time limit."""
         if self.emulator == DOSBOX_X:
             return self._run_dosbox_x()
-        if shutil.which("dosbox") is None:
-            raise DosBoxError("dosbox is not installed (scripts/setup.sh installs it)")
+        dosbox = tool("dosbox")
         conf = self.write_config()
         env = dict(os.environ)
         env.update({"HOME": self.home, "SDL_VIDEODRIVER": "dummy",
                     "SDL_AUDIODRIVER": "dummy"})
         try:
-            proc = subprocess.run(["dosbox", "-conf", conf, "-noconsole"], env=env,
+            proc = subprocess.run([dosbox, "-conf", conf, "-noconsole"], env=env,
                                   cwd=self.scratch, stdout=subprocess.PIPE,
                                   stderr=subprocess.STDOUT, timeout=self.time_limit)
         except subprocess.TimeoutExpired as e:

@@ -53,6 +53,7 @@ SOURCE_DIR = harness.source_dir()
 DosBoxError = harness.DosBoxError
 dos_bin = harness.dos_bin
 realworld_dir = harness.realworld_dir
+tool = harness.tool
 
 DEFAULT_TIME_LIMIT = 90
 # A boot and a short AUTOEXEC take about 2 s; the rest of a session is its programs.
@@ -77,14 +78,6 @@ def freedos_file(name):
     if not os.path.isfile(path):
         raise unittest.SkipTest("%s: %s is not there (QR_REALWORLD_DIR names the folder that holds freedos/)"
                                 % (NO_FREEDOS, path))
-    return path
-
-
-def tool(name):
-    """The host path of a tool of dosfstools, mtools or DOSBox; DosBoxError when missing."""
-    path = shutil.which(name) or shutil.which(name, path="/usr/sbin:/sbin")
-    if path is None:
-        raise DosBoxError("%s is not installed (scripts/setup.sh installs it)" % name)
     return path
 
 

@@ -53,7 +53,6 @@ import os
 import random
 import re
 import select
-import shutil
 import signal
 import struct
 import subprocess
@@ -232,11 +231,6 @@ def _die_with_parent():
     libc.prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
 
 
-def _need(tool):
-    if shutil.which(tool) is None:
-        raise harness.DosBoxError("%s is not installed (scripts/setup.sh installs it)" % tool)
-
-
 def _stop(proc):
     """Ends a child we started and waits for it."""
     if proc is None or proc.poll() is not None:
@@ -258,8 +252,8 @@ class Display:
     ATTEMPTS = 5
 
     def __init__(self, scratch):
-        _need("Xvfb")
-        _need("xdotool")
+        harness.tool("Xvfb")
+        harness.tool("xdotool")
         self.proc = None
         self.log = open(os.path.join(scratch, "xvfb.log"), "wb")
         for _ in range(self.ATTEMPTS):
@@ -320,7 +314,7 @@ def run_dosbox(run, key, time_limit):
     """Runs DOSBox 0.74 over the harness.DosRun run on a private display, pressing key into its
     window once a second until it ends; kills DOSBox and the display on every way out.  A
     DOSBox that found no display (nothing ran then) is started again on a new one."""
-    _need("dosbox")
+    harness.tool("dosbox")
     conf = run.write_config()
     log_path = os.path.join(run.scratch, "dosbox.log")
     for _ in range(DOSBOX_ATTEMPTS):
