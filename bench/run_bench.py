@@ -9,8 +9,8 @@ same 32-bit scaling and the same line after the game; the ratio says how far Qui
 above it.
 
 Memory, in DOSBox 0.74 with its upper memory, with umb=false, and on FreeDOS with JEMM386's
-upper memory (when ../shared/realworld has it): one run starts the stand-in game GAME.COM directly, through QUILLRUN.COM and
-through FLOOR.COM, and compares the largest free block each one sees; MCBWALK.COM, started the
+upper memory (when ../shared/realworld has it): one run starts the stand-in game GAME.COM
+directly, through QUILLRUN.COM and through FLOOR.COM, and compares the largest free block each one sees; MCBWALK.COM, started the
 same three ways, lists the memory control blocks, which splits what a launcher keeps into its
 environment and its program block, and the linked ELF splits QUILLRUN's program block into
 PSP, code, data, heap and stack, and gives the size of the transient part that is released

@@ -76,8 +76,8 @@ def freedos_file(name):
     unittest.SkipTest, which skips the calling test, when it is not there."""
     path = os.path.join(realworld_dir(), "freedos", name)
     if not os.path.isfile(path):
-        raise unittest.SkipTest("%s: %s is not there (QR_REALWORLD_DIR names the folder that holds freedos/)"
-                                % (NO_FREEDOS, path))
+        raise unittest.SkipTest("%s: %s is not there (QR_REALWORLD_DIR names the folder that "
+                                "holds freedos/)" % (NO_FREEDOS, path))
     return path
 
 

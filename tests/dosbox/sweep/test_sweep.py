@@ -3,8 +3,9 @@ message says what is wrong, nothing crashes (the next run still works), the exit
 exactly the documented one, and the interrupt vector table is the same before and after.
 
 Exit statuses: 1 for every run that did not give the game its turn, the game's own code after
-a game, 0 for the help.  The bad inputs that tests/dosbox/launch/test_failures.py already tries (no mouse, a
-bare -launch, a missing NOSUCH.COM, 36 arguments, the common bad vectors) are not repeated.
+a game, 0 for the help.  The bad inputs that tests/dosbox/launch/test_failures.py already
+tries (no mouse, a bare -launch, a missing NOSUCH.COM, 36 arguments, the common bad vectors)
+are not repeated.
 """
 
 import re
