@@ -12,10 +12,6 @@ const char kBanner[] = "Quillrun - Fixed mouse driver for (some) Build Engine ga
                        "Written by the Quillrun authors\n"
                        "Version 0.6\n";
 
-// The question when the game will ignore Quillrun (here: no configuration file).
-const char kIgnored[] =
-    "The game will ignore Quillrun: Esc stops, any other key starts it anyway.\n";
-
 const char kHint[] = "Usage: QUILLRUN [-scale X,Y] [-wheel UP,DOWN | -nowheel] [-vector 0x<num>]\n"
                      "                [-noumb] -launch GAME.EXE [the game's arguments]\n"
                      "QUILLRUN /? tells more.\n";

@@ -15,6 +15,9 @@ const char kNoCfgWarning[] =
     "  Quillrun uses its defaults and the mouse buttons do nothing. Run QUILLRUN in\n"
     "  the game's folder.\n";
 
+const char kIgnored[] =
+    "The game will ignore Quillrun: Esc stops, any other key starts it anyway.\n";
+
 std::string controller_warning(const std::string &cfg, const std::string &value)
 {
     return "Warning: " + cfg +

@@ -45,6 +45,9 @@ class LaunchTest : public ::testing::Test
 
 // The warning that no configuration file is in the current directory.
 extern const char kNoCfgWarning[];
+// The question when the game will ignore Quillrun (no configuration file, or ControllerType
+// not 3).
+extern const char kIgnored[];
 // The warning about configuration file `cfg` whose ControllerType reads as `value` ("" when
 // missing or empty), which is not 3.
 std::string controller_warning(const std::string &cfg, const std::string &value);

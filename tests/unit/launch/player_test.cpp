@@ -10,8 +10,6 @@
 namespace
 {
 
-const char kIgnored[] =
-    "The game will ignore Quillrun: Esc stops, any other key starts it anyway.\n";
 const char kNotStarted[] = "The game was not started.\n";
 const char kScaleForm[] =
     "Use -scale X,Y with X and Y from -1000 to 1000: X% of the configuration's\n"
