@@ -92,6 +92,16 @@ def scaled(count, factor):
     return value - (1 << 32) if value & 0x80000000 else value
 
 
+def changed_vectors(ivt_before, ivt_after):
+    """The vectors whose far pointer differs between two IVTDUMP dumps, as readable lines, the
+    volatile ones left out."""
+    before = struct.unpack("<256I", ivt_before)
+    after = struct.unpack("<256I", ivt_after)
+    return ["%02Xh: %04X:%04X -> %04X:%04X" % (n, before[n] >> 16, before[n] & 0xFFFF,
+                                               after[n] >> 16, after[n] & 0xFFFF)
+            for n in range(256) if before[n] != after[n] and n not in VOLATILE_VECTORS]
+
+
 class GameReport:
     """What GAME.COM printed, read back into fields."""
 
@@ -147,11 +157,7 @@ class Outcome:
 
     def changed_vectors(self):
         """Vectors whose far pointer differs after the run, the volatile ones left out."""
-        before = struct.unpack("<256I", self.ivt_before)
-        after = struct.unpack("<256I", self.ivt_after)
-        return ["%02Xh: %04X:%04X -> %04X:%04X" % (n, before[n] >> 16, before[n] & 0xFFFF,
-                                                   after[n] >> 16, after[n] & 0xFFFF)
-                for n in range(256) if before[n] != after[n] and n not in VOLATILE_VECTORS]
+        return changed_vectors(self.ivt_before, self.ivt_after)
 
 
 class Session:

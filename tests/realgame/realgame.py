@@ -54,7 +54,6 @@ import random
 import re
 import select
 import signal
-import struct
 import subprocess
 import sys
 import time
@@ -194,11 +193,7 @@ class Result:
 
     def changed_vectors(self):
         """The vectors whose far pointer the run changed, as readable lines."""
-        before = struct.unpack("<256I", self.ivt_before)
-        after = struct.unpack("<256I", self.ivt_after)
-        return ["%02Xh: %04X:%04X -> %04X:%04X" % (n, before[n] >> 16, before[n] & 0xFFFF,
-                                                   after[n] >> 16, after[n] & 0xFFFF)
-                for n in range(256) if before[n] != after[n]]
+        return launchrun.changed_vectors(self.ivt_before, self.ivt_after)
 
     def field(self, name, count=None):
         """One field of the first count records (all of them without count)."""
