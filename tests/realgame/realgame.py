@@ -384,7 +384,6 @@ def run_game(game, case, time_limit=TIME_LIMIT):
     sources = [realworld(game.folder, name) for name in game.files + [game.cfg]]
     dos = harness.DOSBOX_X if case.play else harness.DOSBOX
     run = harness.DosRun("rg-" + case.name[:10], dos=dos)
-    run.config = {"cpu": {"cycles": "max"}, "mixer": {"nosound": "true"}}
     if case.play:
         # js-dos's DOSBox-X leaves too little extended memory for DOS/4GW by default.
         run.set_config("dosbox", "memsize", 32)
