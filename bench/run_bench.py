@@ -10,11 +10,11 @@ above it.
 
 Memory, in DOSBox 0.74 with its upper memory, with umb=false, and on FreeDOS with JEMM386's
 upper memory (when ../shared/realworld has it): one run starts the stand-in game GAME.COM
-directly, through QUILLRUN.COM and through FLOOR.COM, and compares the largest free block each one sees; MCBWALK.COM, started the
-same three ways, lists the memory control blocks, which splits what a launcher keeps into its
-environment and its program block, and the linked ELF splits QUILLRUN's program block into
-PSP, code, data, heap and stack, and gives the size of the transient part that is released
-before the game starts.
+directly, through QUILLRUN.COM and through FLOOR.COM, and compares the largest free block each
+one sees; MCBWALK.COM, started the same three ways, lists the memory control blocks, which
+splits what a launcher keeps into its environment and its program block, and the linked ELF
+splits QUILLRUN's program block into PSP, code, data, heap and stack, and gives the size of the
+transient part that is released before the game starts.
 Handler: handler_cost runs QUILLRUN.COM's handler under the unicorn emulator and counts the
 instructions executed in Quillrun's own code per input request (the mouse driver, played by
 the harness, is not counted) and the deepest use of the private stack.

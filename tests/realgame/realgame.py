@@ -43,8 +43,9 @@ each case becomes a test of its own), and check(test, case, result) makes the as
 unittest's methods on test, beginning with check_run(test, result, quillrun_lines), the checks
 of every run (QUILLRUN's lines, the game's "External controller found", "Returned from", the
 vector table and memory after the game as before it).  Without ../shared/realworld (or
-QR_REALWORLD_DIR) every case is skipped with the reason; Xvfb, xdotool and DOSBox must be installed (scripts/setup.sh).  It
-finds tests/dosbox's harness and launchrun on its PYTHONPATH, as CTest gives it.
+QR_REALWORLD_DIR) every case is skipped with the reason; Xvfb, xdotool and DOSBox must be
+installed (scripts/setup.sh).  It finds tests/dosbox's harness and launchrun on its PYTHONPATH,
+as CTest gives it.
 """
 
 import ctypes
