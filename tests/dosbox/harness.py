@@ -96,6 +96,22 @@ def tool(name):
     return path
 
 
+def run_dosbox_headless(conf, cwd, home, time_limit):
+    """Runs DOSBox 0.74 over configuration conf in folder cwd with HOME=home, without a display
+    or sound: (what it printed, True), or (what it had printed, False) when it did not end
+    within time_limit seconds, killed then."""
+    dosbox = tool("dosbox")
+    env = dict(os.environ)
+    env.update({"HOME": home, "SDL_VIDEODRIVER": "dummy", "SDL_AUDIODRIVER": "dummy"})
+    try:
+        proc = subprocess.run([dosbox, "-conf", conf, "-noconsole"], env=env, cwd=cwd,
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                              timeout=time_limit)
+    except subprocess.TimeoutExpired as e:
+        return (e.output or b"").decode("latin-1"), False
+    return proc.stdout.decode("latin-1"), True
+
+
 def realworld_dir():
     """The folder of the real games and FreeDOS (QR_REALWORLD_DIR, else ../shared/realworld
     beside the source tree)."""
@@ -412,20 +428,11 @@ class DosRun:
         within the time limit."""
         if self.emulator == DOSBOX_X:
             return self._run_dosbox_x()
-        dosbox = tool("dosbox")
         conf = self.write_config()
-        env = dict(os.environ)
-        env.update({"HOME": self.home, "SDL_VIDEODRIVER": "dummy",
-                    "SDL_AUDIODRIVER": "dummy"})
-        try:
-            proc = subprocess.run([dosbox, "-conf", conf, "-noconsole"], env=env,
-                                  cwd=self.scratch, stdout=subprocess.PIPE,
-                                  stderr=subprocess.STDOUT, timeout=self.time_limit)
-        except subprocess.TimeoutExpired as e:
-            self.log = (e.output or b"").decode("latin-1")
+        self.log, ended = run_dosbox_headless(conf, self.scratch, self.home, self.time_limit)
+        if not ended:
             raise DosBoxError("DOSBox did not finish within %d s; scratch kept in %s\n%s"
                               % (self.time_limit, self.scratch, self.log))
-        self.log = proc.stdout.decode("latin-1")
         return self
 
     def _run_dosbox_x(self):

@@ -252,17 +252,11 @@ class Boot:
         """Builds the image, boots it headless and waits for BOXEXIT to end DOSBox; raises
         DosBoxError when that does not happen within the time limit."""
         conf = self.write_config()
-        env = dict(os.environ)
-        env.update({"HOME": self.home, "SDL_VIDEODRIVER": "dummy", "SDL_AUDIODRIVER": "dummy"})
-        try:
-            proc = subprocess.run([tool("dosbox"), "-conf", conf, "-noconsole"], env=env,
-                                  cwd=self.scratch, stdout=subprocess.PIPE,
-                                  stderr=subprocess.STDOUT, timeout=self.time_limit)
-        except subprocess.TimeoutExpired as e:
-            self.log = (e.output or b"").decode("latin-1")
+        self.log, ended = harness.run_dosbox_headless(conf, self.scratch, self.home,
+                                                      self.time_limit)
+        if not ended:
             raise DosBoxError("FreeDOS did not reach BOXEXIT within %d s; scratch kept in %s\n%s"
                               % (self.time_limit, self.keep(), self.log))
-        self.log = proc.stdout.decode("latin-1")
         self.check_stopped()
         return self
 
