@@ -130,12 +130,6 @@ struct FileCase {
     std::string text;
 };
 
-// Keeps the test's name readable.
-std::string case_name(const testing::TestParamInfo<FileCase> &info)
-{
-    return info.param.name;
-}
-
 const std::string kKeyDefs = "[KeyDefinitions]\nMove_Forward = \"Up\" \"Kpad8\"\nFire = \"Ctrl\"\n"
                              "Open = \"Space\"\nPrevious_Weapon = \"\"\nNext_Weapon = \"\"\n";
 
@@ -197,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"EntriesBeforeTheHeaders",
                  "MouseButton0 = Open\nOpen = 1\n[Controls]\n" + kKeyDefs},
         FileCase{"Empty", ""}),
-    case_name);
+    CaseName());
 
 // The players' files and the project's own, each as its game names it.
 struct RealCase {
@@ -237,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
         RealCase{"SwBrokenHeader", "real-cfg/sw-port-broken-header.cfg", "SW.CFG", true},
         RealCase{"OwnDuke", "duke3d.cfg", "DUKE3D.CFG", false},
         RealCase{"OwnSw", "sw.cfg", "SW.CFG", false}),
-    [](const testing::TestParamInfo<RealCase> &info) { return std::string(info.param.name); });
+    CaseName());
 
 // Without a configuration file every answer is the default, as the per-key reading's is.
 TEST_F(LaunchTest, OnePassWithoutAFileGivesTheDefaults)

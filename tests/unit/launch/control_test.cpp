@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScanCase{"ZeroOffsetIsNotNull", {SEGONLY_CODE}, 0x61},
                       ScanCase{"ZeroOffsetAtIret", {SEGONLY_IRET, NUL}, 0x60},
                       ScanCase{"LastOne", {CODE, CODE, CODE, CODE, CODE, CODE, IRET}, 0x66}),
-    [](const testing::TestParamInfo<ScanCase> &info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(LaunchTest, AllSevenTakenWarnsWaitsForOneKeyAndUses0x66ThenGivesItBack)
 {
@@ -661,7 +661,7 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"PrinterPort", "lpt9", {}, "", nullptr, "lpt9 is a DOS device, not a program."},
         LookupCase{"Clock", "CLOCK$", {}, "", nullptr, "CLOCK$ is a DOS device, not a program."},
         LookupCase{"NoSuchPort", "COM10", {"COM10.EXE"}, "", "COM10.EXE"}),
-    [](const testing::TestParamInfo<LookupCase> &info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(LaunchTest, MoreArgumentsThanTheGamesVectorHoldsAreRefusedNotCut)
 {
@@ -777,7 +777,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SpawnFailure{"NotAProgram", ENOEXEC, "not a program DOS can run"},
                       SpawnFailure{"AccessDenied", EACCES, "access denied"},
                       SpawnFailure{"OtherError", EIO, "DOS refused to run it"}),
-    [](const testing::TestParamInfo<SpawnFailure> &info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(LaunchTest, ACommandTailOver126CharactersIsReportedAsSuch)
 {

@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{
             "SystemIsNot", {{"BLOOD.CFG", _A_SYSTEM}, {"DUKE3D.CFG", _A_RDONLY}}, "DUKE3D.CFG"},
         FindCase{"DirectoryIsNot", {{"SW.CFG", _A_SUBDIR}}, ""}),
-    [](const testing::TestParamInfo<FindCase> &info) { return std::string(info.param.name); });
+    CaseName());
 
 // --- The configuration mapping ---
 
@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
         CodeCase{"Position62IsItsCode", "MouseButton0 = Fire", many_keys(62, "Fire"), 62},
         CodeCase{"Position64IsNotFound", "MouseButton0 = Fire", many_keys(64, "Fire"), 63},
         CodeCase{"Position300IsNotFound", "MouseButton0 = Fire", many_keys(300, "Fire"), 63}),
-    [](const testing::TestParamInfo<CodeCase> &info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(LaunchTest, TranslateTakesAnyLengthOfName)
 {
@@ -293,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(
                     controller_warning("DUKE3D.CFG", "1") + "Warning: MouseButton1 = \"" +
                         std::string(24, 'x') + "\"\n" + kNotAFunction +
                         "  the right button does nothing.\n"}),
-    [](const testing::TestParamInfo<WarningCase> &info) { return std::string(info.param.name); });
+    CaseName());
 
 // --- Scale warnings ---
 
@@ -378,9 +378,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Duke Nukem 3D 1.3D applies no Joystick* scale: none of them is judged.
         ScaleWarningCase{"DukeJoystickScale", "DUKE3D.CFG",
                          "JoystickAnalogScale0 = 0\nJoystickAnalogScale1 = 32768\n", ""}),
-    [](const testing::TestParamInfo<ScaleWarningCase> &info) {
-        return std::string(info.param.name);
-    });
+    CaseName());
 
 // --- Mouse detection ---
 
@@ -427,9 +425,7 @@ INSTANTIATE_TEST_SUITE_P(Drivers, Detection,
                                            DriverCase{"ResetSaysSomethingElse", 2, 0x0001, 1, -1},
                                            DriverCase{"NoDriverNullVector", 0, 0, 0, -1},
                                            DriverCase{"NoDriverIretVector", 1, 0, 0, -1}),
-                         [](const testing::TestParamInfo<DriverCase> &info) {
-                             return std::string(info.param.name);
-                         });
+                         CaseName());
 
 // --- Sampling ---
 
@@ -493,6 +489,6 @@ INSTANTIATE_TEST_SUITE_P(
         SampleCase{"ExtremeCounts", -32768, 32767, 1, 1, 0, -32768, 32767, 0},
         SampleCase{"ProductKeepsLow32Bits", 32767, -32768, 131072, 131072, 0, -131072, 0, 0},
         SampleCase{"WrapsToNegative", 16384, 1, 131072, 8388607, 0, INT32_MIN, 8388607, 0}),
-    [](const testing::TestParamInfo<SampleCase> &info) { return std::string(info.param.name); });
+    CaseName());
 
 } // namespace

@@ -246,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "mouse driver's.\nUse -vector 0x<num> with a free vector from 0x30 to 0xFF, "
                      "but not 0x33, 0x41,\n0x43, 0x46 or 0x70 to 0x77; without -vector the first "
                      "free one of 0x60 to 0x66\nis taken.\nThe game was not started.\n"}),
-    [](const testing::TestParamInfo<ExitCase> &info) { return std::string(info.param.name); });
+    CaseName());
 
 // --- Help ---
 
@@ -321,6 +321,6 @@ INSTANTIATE_TEST_SUITE_P(
                       HelpCase{"TheGamesOwnHelp", {"-launch", "G.EXE", "-help"}, false},
                       HelpCase{
                           "UnknownOptionIgnored", {"-helpme", "-x", "-launch", "G.EXE"}, false}),
-    [](const testing::TestParamInfo<HelpCase> &info) { return std::string(info.param.name); });
+    CaseName());
 
 } // namespace

@@ -156,9 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                         0,
                         "ERROR: \"-,5\" after \"-scale\" is not two percentages.\n",
                         true}),
-    [](const testing::TestParamInfo<ScaleOptionCase> &info) {
-        return std::string(info.param.name);
-    });
+    CaseName());
 
 TEST_F(LaunchTest, ABadScaleStartsNoGameAndChangesNoVector)
 {
@@ -210,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"Del", {0, 0x53}, 1, 2}, KeyCase{"AltEsc", {0, 0x01}, 1, 2},
                       KeyCase{"ExtendedWithEscsCode", {0, kEsc}, 1, 2},
                       KeyCase{"CtrlBreak", {0, 0}, 0, 2}),
-    [](const testing::TestParamInfo<KeyCase> &info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(LaunchTest, AQuestionReachesTheScreenWhenStandardOutputIsRedirected)
 {
@@ -364,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "Warning: no NULL or iret interrupt vectors were found between 0x60 and "
                      "0x65\nYou can specify a vector with the -vector 0x<num> parameter.\n"
                      "Using default vector 0x66\n"}),
-    [](const testing::TestParamInfo<QuestionCase> &info) { return std::string(info.param.name); });
+    CaseName());
 
 // --- An option joined to its value ---
 
@@ -413,7 +411,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"TheRightForm", {"-wheel", "Fire,Open", "-launch", "DUKE3D.EXE"}, nullptr},
         FormCase{"AnotherWordThatBeginsSo", {"-wheelie", "-launch", "DUKE3D.EXE"}, nullptr},
         FormCase{"TheGamesOwnArgument", {"-launch", "DUKE3D.EXE", "-wheel=x"}, nullptr}),
-    [](const testing::TestParamInfo<FormCase> &info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(LaunchTest, AJoinedFormStopsTheRunBeforeTheMouseOrAVector)
 {
@@ -479,6 +477,6 @@ INSTANTIATE_TEST_SUITE_P(
                       WidthCase{"BadVector", {"-vector", "0x33", "-launch", "DUKE3D.EXE"}, 0},
                       WidthCase{"VectorInUse", {"-vector", "0x61", "-launch", "DUKE3D.EXE"}, 0},
                       WidthCase{"NoLaunch", {"-lauch", "DUKE3D.EXE"}, 0}),
-    [](const testing::TestParamInfo<WidthCase> &info) { return std::string(info.param.name); });
+    CaseName());
 
 } // namespace

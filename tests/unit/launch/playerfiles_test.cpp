@@ -277,10 +277,7 @@ TEST_P(PlayerFiles, StartUpMapsThemAsTheFileSays)
 
 // Without the players' files there are no variants: FixtureIsRead says so.
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PlayerFiles);
-INSTANTIATE_TEST_SUITE_P(Variants, PlayerFiles, ::testing::ValuesIn(player_files()),
-                         [](const testing::TestParamInfo<PlayerFile> &info) {
-                             return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Variants, PlayerFiles, ::testing::ValuesIn(player_files()), CaseName());
 
 TEST(PlayerFileVariants, FixtureIsRead)
 {

@@ -62,10 +62,7 @@ TEST_P(WheelPresses, SurviveAResetOfTheDriverBeforeTheFirstRequest)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sequences, WheelPresses, ::testing::ValuesIn(wheel_cases()),
-                         [](const testing::TestParamInfo<WheelCase> &info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Sequences, WheelPresses, ::testing::ValuesIn(wheel_cases()), CaseName());
 
 TEST_F(LaunchTest, WithoutAWheelTheButtonByteIsAllAsEver)
 {
@@ -245,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
                 0,
                 -1,
                 std::string("ERROR: -wheel and -nowheel cannot both be given.\n") + kUsage}),
-    [](const testing::TestParamInfo<RowCase> &info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(LaunchTest, AWrongWheelOptionStartsNoGame)
 {
