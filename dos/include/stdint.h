@@ -11,10 +11,10 @@ typedef long long int64_t;
 typedef unsigned long long uint64_t;
 typedef unsigned int uintptr_t;
 typedef int intptr_t;
-#define INT16_MAX 32767
-#define INT16_MIN (-32767 - 1)
+#define INT16_MAX  32767
+#define INT16_MIN  (-32767 - 1)
 #define UINT16_MAX 65535
-#define INT32_MAX 2147483647
-#define INT32_MIN (-2147483647 - 1)
+#define INT32_MAX  2147483647
+#define INT32_MIN  (-2147483647 - 1)
 #define UINT32_MAX 4294967295U
 #endif

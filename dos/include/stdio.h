@@ -19,7 +19,7 @@ extern FILE *stdin;
 extern FILE *stdout;
 extern FILE *stderr;
 
-#define EOF (-1)
+#define EOF       (-1)
 #define FOPEN_MAX 6
 
 FILE *fopen(const char *name, const char *mode);
@@ -48,7 +48,7 @@ int vsnprintf(char *buf, size_t size, const char *fmt, va_list ap);
 int sscanf(const char *str, const char *fmt, ...);
 
 #define putc(c, fp) fputc(c, fp)
-#define getc(fp) fgetc(fp)
+#define getc(fp)    fgetc(fp)
 
 #ifdef __cplusplus
 }
