@@ -5,6 +5,8 @@
 #include <string.h>
 #include <dos.h>
 
+#include "ini/ini.h"
+#include "launcher/commit.h"
 #include "launcher/launch.h"
 
 extern "C" {
@@ -46,6 +48,16 @@ static const char *reserved_vector(uint16_t n)
     return NULL;
 }
 
+/* The vector that COMMIT.DAT in the current folder gives COMMIT, or 0 when there is none: when
+ * Quillrun starts COMMIT, COMMIT hooks that vector after Quillrun, whoever holds it, and the
+ * game's requests would go to COMMIT's network driver instead. */
+static uint16_t commit_vector(void)
+{
+    char value[COMMIT_VALUE];
+    ini_gets(COMMIT_SECTION, "VECTOR", "", value, (int16_t)sizeof value, COMMIT_FILE);
+    return commit_vector_value(value);
+}
+
 /* 1 when text is "0x" and one or more hexadecimal digits, nothing else; *value is the number,
  * held at 0x100 once it is above 0xFF however many digits follow. */
 static int32_t parse_vector(const char *text, uint16_t *value)
@@ -80,6 +92,11 @@ static int32_t read_vector(int16_t p, uint16_t *vector)
         printf("ERROR: \"%s\" after \"%s\" is not a vector number.\n", text, option);
     } else if ((why = reserved_vector(value)) != NULL) {
         printf("ERROR: vector %s cannot be used: %s.\n", text, why);
+    } else if (value == commit_vector()) {
+        printf("ERROR: vector %s is COMMIT's: %s gives it VECTOR = 0x%02X,\n"
+               "and COMMIT takes it for its network driver, so the game's requests would go\n"
+               "to COMMIT. Give COMMIT VECTOR = ~ in %s, or choose another vector.\n",
+               text, COMMIT_FILE, value, COMMIT_FILE);
     } else if (!EmptyVECTOR(value)) {
         farptr_t owner = getvect(value);
         printf("ERROR: vector %s is in use: it points to %04X:%04X, neither null nor an IRET,\n"
@@ -96,13 +113,25 @@ static int32_t read_vector(int16_t p, uint16_t *vector)
     return 0;
 }
 
-/* The first free vector of 0x60 to 0x66; 0x66 after a warning and a key when none is free, or
- * 0 when the player stops there. */
+/* The first free vector of 0x60 to 0x66 but COMMIT's, saying so when COMMIT's is passed over
+ * free; 0x66 after a warning and a key when none is free, or 0 when the player stops there or
+ * 0x66 is COMMIT's. */
 static uint16_t scan_vectors(void)
 {
+    uint16_t commit = commit_vector();
     for (uint16_t n = 0x60; n <= 0x66; n++) {
-        if (EmptyVECTOR(n))
+        if (!EmptyVECTOR(n))
+            continue;
+        if (n != commit)
             return n;
+        printf("Vector 0x%02X is left to COMMIT: %s gives it VECTOR = 0x%02X.\n", n, COMMIT_FILE,
+               n);
+    }
+    if (commit == 0x66) {
+        printf("ERROR: no vector of 0x60 to 0x66 is free for Quillrun, and 0x66 is COMMIT's.\n"
+               "You can specify a vector with the -vector 0x<num> parameter.\n"
+               "The game was not started.\n");
+        return 0;
     }
     if (!AskKEY("Warning: no NULL or iret interrupt vectors were found between 0x60 and 0x65\n"
                 "You can specify a vector with the -vector 0x<num> parameter.\n",

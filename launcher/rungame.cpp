@@ -7,6 +7,7 @@
 #include <dos.h>
 #include <process.h>
 
+#include "launcher/commit.h"
 #include "launcher/launch.h"
 
 extern "C" {
@@ -171,6 +172,28 @@ static int32_t build_newargs(char **newargs, char *comspec, const char *launchna
     return 1;
 }
 
+/* 0 with a message when program is COMMIT and the command tail of newargs leaves no room for
+ * what COMMIT appends to it for the game, else 1: COMMIT itself would fail for want of memory,
+ * without a word about the line. */
+static int32_t commit_room(const char *program, char *const *newargs)
+{
+    size_t tail = 0;
+    if (stricmp(file_name(program), COMMIT_PROGRAM) != 0)
+        return 1;
+    for (int16_t i = 1; newargs[i] != NULL; i++)
+        tail += 1 + strlen(newargs[i]);
+    if (tail + COMMIT_NET_ROOM <= COMMIT_TAIL_MAX)
+        return 1;
+    printf("ERROR: could not run %s:\n"
+           "  its command line would be %u characters: COMMIT adds up to %d more (-net\n"
+           "  and an address) for the game, and DOS passes at most %d, so %d is the most.\n"
+           "  Leave out some of the game's arguments.\n"
+           "The game was not started.\n",
+           program, (unsigned)tail, COMMIT_NET_ROOM, COMMIT_TAIL_MAX,
+           COMMIT_TAIL_MAX - COMMIT_NET_ROOM);
+    return 0;
+}
+
 /* Runs `program`, what was found for `launchname` (through comspec when that is not ""), with
  * the arguments from position `first` on, then "-control" and the block's address, as the
  * launcher's last act: EndGAME follows it.  Returns EndGAME's status, the game's exit code or
@@ -180,7 +203,8 @@ static int32_t run_game(const char *launchname, const char *program, char *comsp
 {
     char *newargs[CONTROL_MAXARGS];
     char adrstring[CONTROL_ADRSIZE];
-    if (!build_newargs(newargs, comspec, program, first, adrstring)) {
+    if (!build_newargs(newargs, comspec, program, first, adrstring) ||
+        !commit_room(program, newargs)) {
         ShutdownCONTROL();
         return no_game();
     }
