@@ -20,6 +20,8 @@
 #include <string.h>
 #include "ctltest.h"
 #include "gameside.h"
+#include "ini/ini.h"
+#include "launcher/commit.h"
 
 static const int STATUS_WARNINGS = 1;
 static const int STATUS_CANNOT = 2;
@@ -377,6 +379,48 @@ static void run_once(uint8_t vector, uint8_t *copy)
     put_warnings(0);
 }
 
+/* A COMMIT.DAT in this folder, the games' network launcher's settings: its vector and the
+ * program it starts, and what each order of COMMIT and Quillrun needs; nothing without one. */
+static void put_commit(void)
+{
+    char vector[COMMIT_VALUE];
+    char launch[NAME_SIZE];
+    char text[WARNING_SIZE];
+    struct find_t record;
+    if (_dos_findfirst(COMMIT_FILE, _A_HIDDEN, &record) != 0)
+        return;
+    ini_gets(COMMIT_SECTION, "VECTOR", "", vector, (int16_t)sizeof vector, COMMIT_FILE);
+    ini_gets(COMMIT_SECTION, "LAUNCHNAME", "", launch, (int16_t)sizeof launch, COMMIT_FILE);
+    uint16_t fixed = commit_vector_value(vector);
+    snprintf(text, sizeof text, "%s gives COMMIT VECTOR = %s and LAUNCHNAME = \"%s\".", COMMIT_FILE,
+             vector[0] != '\0' ? vector : "(none)", launch);
+    put_wrapped("Network games: ", text, 0);
+    const char *dot = strrchr(launch, '.');
+    if (dot != NULL && stricmp(dot, ".BAT") == 0)
+        put_wrapped("  ",
+                    "COMMIT cannot start a batch file: it waits for ever once both players "
+                    "are found. Name a program.",
+                    0);
+    if (fixed != 0)
+        snprintf(text, sizeof text,
+                 "QUILLRUN -launch COMMIT.EXE and the game's arguments, LAUNCHNAME the game: "
+                 "Quillrun leaves vector 0x%02X to COMMIT (so no -vector 0x%02X) and keeps %d "
+                 "characters of the line free for COMMIT's -net.",
+                 fixed, fixed, COMMIT_NET_ROOM);
+    else
+        snprintf(text, sizeof text,
+                 "QUILLRUN -launch COMMIT.EXE and the game's arguments, LAUNCHNAME the game: "
+                 "COMMIT finds a free vector after Quillrun's, and Quillrun keeps %d "
+                 "characters of the line free for COMMIT's -net.",
+                 COMMIT_NET_ROOM);
+    put_wrapped("  Quillrun first: ", text, 0);
+    put_wrapped("  COMMIT first: ",
+                "COMMIT.EXE -launch GAME.EXE and the game's arguments, LAUNCHNAME = QUILLRUN "
+                "(a launch from SETUP writes the game's name back): any VECTOR; Quillrun takes "
+                "a free one after COMMIT's.",
+                0);
+}
+
 /* The file check alone: what the launcher will put into the block, then the warnings. */
 static void run_check(void)
 {
@@ -389,6 +433,7 @@ static void run_check(void)
         put_buttonmap(codes);
     }
     put_warnings(0);
+    put_commit();
 }
 
 /* Finds the block from the launcher's last two arguments and checks that it is Quillrun's;

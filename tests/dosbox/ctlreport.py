@@ -69,11 +69,16 @@ class CtlReport:
         # CTLTEST's own, after its verdict (QUILLRUN's start-up warnings come before it).
         after = self.lines[next((i for i, line in enumerate(self.lines)
                                  if line.startswith("Setup check of ")), len(self.lines)):]
+        # A warning's own lines are indented; any other line (the network games' part) ends it.
+        within = False
         for line in after:
             if line.startswith("Warning: "):
                 self.warnings.append(line[len("Warning: "):])
-            elif line.startswith("  ") and self.warnings:
+                within = True
+            elif line.startswith("  ") and within:
                 self.warnings[-1] += " " + line.strip()
+            else:
+                within = False
 
     def subjects(self):
         """The setting each warning is about: its first word."""
