@@ -378,33 +378,76 @@ def _mouse_script(game, case):
     return mouse
 
 
+def put_game(run, game, case):
+    """Puts into run's C: the tools (C:\\BIN), game's files, its group file and its CFG made for
+    case (C:\\GAME), and case's GO.BAT; makes C:\\OUT, sets the PATH and goes to the game's
+    folder.  Returns the program that QUILLRUN launches there: the game, or GO.BAT."""
+    sources = [realworld(game.folder, name) for name in game.files + [game.cfg]]
+    for tool in TOOLS:
+        run.put_file("BIN\\%s.COM" % tool, harness.dos_bin(tool + ".COM"))
+    for name, source in zip(game.files, sources):
+        run.put_file("GAME\\" + name, source)
+    name, make = game.group
+    run.put_bytes("GAME\\" + name, make())
+    with open(sources[-1], "rb") as f:
+        cfg = cfg_with(cfg_with(f.read(), game.base_cfg), case.cfg)
+    run.put_bytes("GAME\\" + game.cfg, cfg)
+    program = game.exe
+    if case.batch is not None:
+        program = "GO.BAT"
+        run.put_bytes("GAME\\" + program, "".join(line + "\r\n" for line in case.batch))
+    run.make_dir("OUT")
+    run.command("PATH C:\\BIN;Z:\\")
+    run.command("CD \\GAME")
+    return program
+
+
+def run_around(run, command_line, keys=None):
+    """Appends command_line's run (its output into C:\\OUT\\RUN.TXT, after PUSHKEY keys) between
+    the vector table, MEM's figures and the memory chain before it and after it, which
+    result() reads."""
+    for when in ("B", "A"):
+        if when == "A":
+            if keys:
+                run.command("PUSHKEY %s > NUL" % keys)
+            run.run_program(command_line, stdout="C:\\OUT\\RUN.TXT")
+        run.command("IVTDUMP C:\\OUT\\IV%s.BIN" % when)
+        run.run_program("MEM", stdout="C:\\OUT\\MEM%s.TXT" % when)
+        run.run_program("MCBWALK", stdout="C:\\OUT\\MCB%s.TXT" % when)
+
+
+def result(run, game, case, model=None):
+    """The Result of run, a session made with put_game and run_around, once DOSBox has ended."""
+    demo_path = run.find("GAME\\" + game.demo_name)
+    records = None
+    if demo_path:
+        with open(demo_path, "rb") as f:
+            records = game.decode(f.read())
+    return Result(game, case, run.text("OUT\\RUN.TXT"), records,
+                  run.read("OUT\\IVB.BIN"), run.read("OUT\\IVA.BIN"),
+                  run.text("OUT\\MEMB.TXT"), run.text("OUT\\MEMA.TXT"),
+                  run.text("OUT\\MCBB.TXT"), run.text("OUT\\MCBA.TXT"), model)
+
+
+def check_mouse(run, mouse):
+    """Fails unless TSRMOUSE mouse (None: none ran) said that it was loaded."""
+    if mouse is not None and not run.text("OUT\\TSR.TXT").startswith("TSRMOUSE: mouse"):
+        raise AssertionError("TSRMOUSE %s: %s" % (mouse, run.text("OUT\\TSR.TXT")))
+
+
 def run_game(game, case, time_limit=TIME_LIMIT):
     """Runs case with game (DUKE or SW) and returns its Result; raises unittest.SkipTest
     without the real game.  A case with play runs on DOSBox-X, the others on DOSBox 0.74."""
     mouse = _mouse_script(game, case)
-    sources = [realworld(game.folder, name) for name in game.files + [game.cfg]]
+    for name in game.files + [game.cfg]:
+        realworld(game.folder, name)
     dos = harness.DOSBOX_X if case.play else harness.DOSBOX
     run = harness.DosRun("rg-" + case.name[:10], dos=dos)
     if case.play:
         # js-dos's DOSBox-X leaves too little extended memory for DOS/4GW by default.
         run.set_config("dosbox", "memsize", 32)
     try:
-        for tool in TOOLS:
-            run.put_file("BIN\\%s.COM" % tool, harness.dos_bin(tool + ".COM"))
-        for name, source in zip(game.files, sources):
-            run.put_file("GAME\\" + name, source)
-        name, make = game.group
-        run.put_bytes("GAME\\" + name, make())
-        with open(sources[-1], "rb") as f:
-            cfg = cfg_with(cfg_with(f.read(), game.base_cfg), case.cfg)
-        run.put_bytes("GAME\\" + game.cfg, cfg)
-        program = game.exe
-        if case.batch is not None:
-            program = "GO.BAT"
-            run.put_bytes("GAME\\" + program, "".join(line + "\r\n" for line in case.batch))
-        run.make_dir("OUT")
-        run.command("PATH C:\\BIN;Z:\\")
-        run.command("CD \\GAME")
+        program = put_game(run, game, case)
         quillrun = "QUILLRUN %s-launch " % (case.options + " " if case.options else "")
         after = " " + case.after if case.after else ""
         if case.model:
@@ -417,15 +460,7 @@ def run_game(game, case, time_limit=TIME_LIMIT):
                             stdout="C:\\OUT\\MODEL.TXT")
         if mouse is not None:
             run.run_program("TSRMOUSE " + mouse, stdout="C:\\OUT\\TSR.TXT")
-        for when in ("B", "A"):
-            if when == "A":
-                if case.keys:
-                    run.command("PUSHKEY %s > NUL" % case.keys)
-                run.run_program("%s%s %s%s" % (quillrun, program, game.arguments, after),
-                                stdout="C:\\OUT\\RUN.TXT")
-            run.command("IVTDUMP C:\\OUT\\IV%s.BIN" % when)
-            run.run_program("MEM", stdout="C:\\OUT\\MEM%s.TXT" % when)
-            run.run_program("MCBWALK", stdout="C:\\OUT\\MCB%s.TXT" % when)
+        run_around(run, "%s%s %s%s" % (quillrun, program, game.arguments, after), case.keys)
         if case.play:
             plan = dict(case.play, key=game.key_code)
             plan.setdefault("every", 100)
@@ -437,18 +472,9 @@ def run_game(game, case, time_limit=TIME_LIMIT):
             run.run()
         else:
             run_dosbox(run, game.key, time_limit)
-        if mouse is not None and not run.text("OUT\\TSR.TXT").startswith("TSRMOUSE: mouse"):
-            raise AssertionError("TSRMOUSE %s: %s" % (mouse, run.text("OUT\\TSR.TXT")))
-        demo_path = run.find("GAME\\" + game.demo_name)
-        records = None
-        if demo_path:
-            with open(demo_path, "rb") as f:
-                records = game.decode(f.read())
+        check_mouse(run, mouse)
         model = launchrun.GameReport(run.text("OUT\\MODEL.TXT")) if case.model else None
-        return Result(game, case, run.text("OUT\\RUN.TXT"), records,
-                      run.read("OUT\\IVB.BIN"), run.read("OUT\\IVA.BIN"),
-                      run.text("OUT\\MEMB.TXT"), run.text("OUT\\MEMA.TXT"),
-                      run.text("OUT\\MCBB.TXT"), run.text("OUT\\MCBA.TXT"), model)
+        return result(run, game, case, model)
     except BaseException:
         run.keep()
         raise
