@@ -1,12 +1,16 @@
 /* Start-up warnings about the game's configuration file: the settings with which the game
  * ignores Quillrun, or a mouse button does nothing, without a word from the game.  They only
- * inform: the run goes on, and what the game receives is not changed. */
+ * inform: what the game receives is not changed, and the launch asks the player before the
+ * game.  Every line stays within 79 columns whatever the file says: a value is cut to fit. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include "launcher/launch.h"
 #include "launcher/scales.h"
+
+/* Room for one warning's lines, the values in them cut. */
+#define WARNING_SIZE 256
 
 extern "C" {
 
@@ -15,23 +19,28 @@ int32_t cfg_ignored;
 void WarnNOCFG(void)
 {
     cfg_ignored = 1;
-    printf("Warning: no BLOOD.CFG, REDNECK.CFG, SW.CFG or DUKE3D.CFG in this folder, so\n"
-           "  Quillrun uses its defaults and the mouse buttons do nothing. Run QUILLRUN in\n"
-           "  the game's folder.\n");
+    WarnPLAYER("Warning: no BLOOD.CFG, REDNECK.CFG, SW.CFG or DUKE3D.CFG in this folder, so\n"
+               "  Quillrun uses its defaults and the mouse buttons do nothing. Run QUILLRUN in\n"
+               "  the game's folder.\n");
 }
 
 void CheckCONTROLLER(const char *value)
 {
     char *end;
+    char text[WARNING_SIZE];
     if (value[0] != '\0' && strtol(value, &end, 10) == 3)
         return;
     cfg_ignored = 1;
     if (value[0] == '\0')
-        printf("Warning: %s does not set ControllerType: the game ignores Quillrun.\n", inifile);
+        snprintf(text, sizeof text,
+                 "Warning: %s does not set ControllerType: the game ignores Quillrun.\n", inifile);
     else
-        printf("Warning: %s says ControllerType = %.24s, not 3: the game ignores Quillrun.\n",
-               inifile, value);
-    printf("  Choose \"Keyboard and External\" in the game's SETUP (ControllerType = 3).\n");
+        snprintf(text, sizeof text,
+                 "Warning: %s says ControllerType = %.24s, not 3:\n"
+                 "  the game ignores Quillrun.\n",
+                 inifile, value);
+    WarnPLAYER(text);
+    WarnPLAYER("  Choose \"Keyboard and External\" in the game's SETUP (ControllerType = 3).\n");
 }
 
 void CheckBUTTON(uint16_t i, const char *gamefunc, int16_t code)
@@ -43,18 +52,26 @@ void CheckBUTTON(uint16_t i, const char *gamefunc, int16_t code)
     const char *press = i < 3 ? "" : "a double-click of ";
     /* A quoted value is cut to 24 characters, so that the line fits the screen.  A name at
      * position 64 or later is a key, but no function the game takes. */
-    printf("Warning: %s = \"%.24s\"\n"
-           "  is none of the game's functions (the first 64 keys of [KeyDefinitions]):\n"
-           "  %sthe %s button does nothing.\n",
-           buttonkeys[i], gamefunc, press, labels[i % 3]);
+    char text[WARNING_SIZE];
+    snprintf(text, sizeof text,
+             "Warning: %s = \"%.24s\"\n"
+             "  is none of the game's functions (the first 64 keys of [KeyDefinitions]):\n"
+             "  %sthe %s button does nothing.\n",
+             buttonkeys[i], gamefunc, press, labels[i % 3]);
+    WarnPLAYER(text);
 }
 
 void CheckSCALE(uint16_t axis, const char *key, int32_t value, const char *text)
 {
-    int verdict = scale_verdict(inifile, axis, value);
-    if (verdict == SCALE_DEAD)
-        printf("Warning: %s = %.11s gives no motion: write 65536 instead.\n", key, text);
-    else if (verdict == SCALE_PAST_LIMIT)
-        printf("Warning: %s = %.11s exceeds the game's limit: write 65536.\n", key, text);
+    char warning[WARNING_SIZE];
+    int32_t percent = scale_percent[axis];
+    int verdict = scale_verdict(inifile, axis, value, percent);
+    if (verdict == SCALE_FINE)
+        return;
+    strcpy(warning, "Warning: ");
+    scale_warning(warning + strlen(warning), sizeof warning - strlen(warning) - 1, verdict, key,
+                  text, percent, "\n  ");
+    strcat(warning, "\n");
+    WarnPLAYER(warning);
 }
 }

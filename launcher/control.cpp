@@ -77,6 +77,16 @@ static int32_t parse_vector(const char *text, uint16_t *value)
     return 1;
 }
 
+/* The vector `value` (0 to 0xFF) as `text` typed it, or as 0x and two digits when leading
+ * zeros make it longer, so that a line naming it fits the screen; in shown, 8 bytes. */
+static const char *shown_vector(const char *text, uint16_t value, char *shown)
+{
+    if (strlen(text) <= 4)
+        return text;
+    snprintf(shown, 8, "0x%02X", value);
+    return shown;
+}
+
 /* Reads the value after the vector option at position p into *vector; 0 with a message,
  * which quotes the argument taken for the option, when the value is missing or malformed or
  * names a vector that may not be taken: reserved, or in use (neither null nor an IRET). */
@@ -86,22 +96,27 @@ static int32_t read_vector(int16_t p, uint16_t *vector)
     const char *text = p + 1 < myargc ? myargv[p + 1] : NULL;
     const char *why;
     uint16_t value;
+    char shown[8];
     if (text == NULL) {
-        printf("ERROR: -vector needs a value: nothing follows \"%s\".\n", option);
+        printf("ERROR: -vector needs a value: nothing follows \"%.30s\".\n", option);
     } else if (!parse_vector(text, &value)) {
-        printf("ERROR: \"%s\" after \"%s\" is not a vector number.\n", text, option);
+        printf("ERROR: \"%.16s\" after \"%.16s\" is not a vector number.\n", text, option);
+        /* 60 for 0x60 is the likeliest slip: the number is read as hexadecimal only after 0x. */
+        if (text[0] != '\0' && text[strspn(text, "0123456789abcdefABCDEF")] == '\0')
+            printf("  Write it in hexadecimal after 0x: -vector 0x%.16s\n", text);
     } else if ((why = reserved_vector(value)) != NULL) {
-        printf("ERROR: vector %s cannot be used: %s.\n", text, why);
+        printf("ERROR: vector %.23s cannot be used: %s.\n",
+               value > 0xFF ? text : shown_vector(text, value, shown), why);
     } else if (value == commit_vector()) {
         printf("ERROR: vector %s is COMMIT's: %s gives it VECTOR = 0x%02X,\n"
                "and COMMIT takes it for its network driver, so the game's requests would go\n"
                "to COMMIT. Give COMMIT VECTOR = ~ in %s, or choose another vector.\n",
-               text, COMMIT_FILE, value, COMMIT_FILE);
+               shown_vector(text, value, shown), COMMIT_FILE, value, COMMIT_FILE);
     } else if (!EmptyVECTOR(value)) {
         farptr_t owner = getvect(value);
         printf("ERROR: vector %s is in use: it points to %04X:%04X, neither null nor an IRET,\n"
                "so another program owns it.\n",
-               text, FP_SEG(owner), FP_OFF(owner));
+               shown_vector(text, value, shown), FP_SEG(owner), FP_OFF(owner));
     } else {
         *vector = value;
         return 1;
@@ -136,7 +151,7 @@ static uint16_t scan_vectors(void)
     if (!AskKEY("Warning: no NULL or iret interrupt vectors were found between 0x60 and 0x65\n"
                 "You can specify a vector with the -vector 0x<num> parameter.\n",
                 "Press a key to continue, Esc to stop.\n")) {
-        printf("The game was not started.\n");
+        TellPLAYER("The game was not started.\n");
         return 0;
     }
     printf("Using default vector 0x66\n");

@@ -78,12 +78,13 @@ int32_t InitializeDevice(void)
         control.buttonmap[i % 3][i / 3] = (uint8_t)code;
         CheckBUTTON(i, gamefunc, code);
     }
+    /* The scales are judged as the game will get them, -scale applied. */
+    if (SCALE_Init() != 0)
+        return -1;
     for (uint16_t a = 0; a < 2 && inifile[0] != '\0'; a++) {
         CFG_GetString(scalekeys[a], "", gamefunc, sizeof gamefunc);
         CheckSCALE(a, scalekeys[a], scales[a], gamefunc);
     }
-    if (SCALE_Init() != 0)
-        return -1;
 
     int32_t status = MOUSE_Init();
     if (status != 0) {

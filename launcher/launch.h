@@ -48,9 +48,6 @@
 #define WHEEL_BACKLOG   4      /* notches that may wait for their press; more are dropped */
 #define MOUSE_WHEEL_API 0x574D /* INT 33h AX=11h answers this in AX when it has the extension */
 
-/* -scale X,Y: percentages of the configuration's factors, from -SCALE_MAX to SCALE_MAX. */
-#define SCALE_MAX 1000
-
 /* Exit status of a run that did not give the game its turn (a game's own code passes through). */
 #define LAUNCH_FAILURE 1
 
@@ -151,6 +148,17 @@ int32_t CheckFORMS(void);
 
 /* --- Questions to the player (prompt.cpp) --- */
 
+/* 1 once WarnPLAYER has printed a warning: the launch asks the player before the game. */
+extern int32_t warned;
+
+/* Prints text (whole lines) on standard output and, when that is redirected but keys come
+ * from the keyboard, on the console as well: what a question is about, or its outcome, where
+ * the player who answers it sees it. */
+void TellPLAYER(const char *text);
+
+/* TellPLAYER for a warning, which sets `warned`. */
+void WarnPLAYER(const char *text);
+
 /* Shows `context` and, when keys come from the keyboard, `question`, both on the console even
  * when standard output is redirected, and waits for one key, read whole (an extended key's
  * second byte too, so that none is left for DOS or the game).  0 for Esc, Ctrl-C or
@@ -212,9 +220,9 @@ void CheckCONTROLLER(const char *value);
  * mistake). */
 void CheckBUTTON(uint16_t i, const char *gamefunc, int16_t code);
 
-/* Warns when axis `axis`'s scale, key `key` read as `value` from the text `text`, leaves the
- * axis dead (|value| < 256) or, in a game measured, makes one mickey turn further than the
- * game's limit (launcher/scales.h). */
+/* Warns when axis `axis`'s scale, key `key` read as `value` from the text `text`, times -scale
+ * (`scale_percent`), leaves the axis dead or, in a game measured, makes one mickey turn further
+ * than the game's limit (launcher/scales.h). */
 void CheckSCALE(uint16_t axis, const char *key, int32_t value, const char *text);
 
 /* --- The player's sensitivity (sensitivity.cpp) --- */
@@ -222,6 +230,9 @@ void CheckSCALE(uint16_t axis, const char *key, int32_t value, const char *text)
 /* Applies -scale X,Y to `mouseaxis0` and `mouseaxis1` and prints the factors; 0 when the run
  * may go on (also without the option), -1 after a message when its value is wrong. */
 int32_t SCALE_Init(void);
+
+/* -scale's percentages across and up and down; 100 each without the option. */
+extern int32_t scale_percent[2];
 
 /* --- Reading the configuration file (cfgread.cpp) --- */
 

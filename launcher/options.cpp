@@ -63,16 +63,23 @@ static int32_t known_option(int16_t i)
     return 0;
 }
 
+/* 1 when the argument at position i is written as an option (a '-', '/' or '\\' and more) that
+ * is none of Quillrun's, nor the value of one. */
+static int32_t unknown_option(int16_t i)
+{
+    const char *arg = myargv[i];
+    size_t lead = strspn(arg, delims);
+    return lead > 0 && arg[lead] != '\0' && !known_option(i);
+}
+
 /* Says that there is no launch option, naming the first argument written as an option that
  * Quillrun does not know (a slip such as -lauch), if any. */
 void hint_no_program(void)
 {
     printf("No program to launch\n");
     for (int16_t i = 1; i < myargc; i++) {
-        const char *arg = myargv[i];
-        size_t lead = strspn(arg, delims);
-        if (lead > 0 && arg[lead] != '\0' && !known_option(i)) {
-            printf("Quillrun does not know the option %s.\n", arg);
+        if (unknown_option(i)) {
+            printf("Quillrun does not know the option %.32s.\n", myargv[i]);
             break;
         }
     }
@@ -98,11 +105,23 @@ int32_t CheckFORMS(void)
                 n = sizeof option - 1;
             memcpy(option, arg, n);
             option[n] = '\0';
-            printf("ERROR: Quillrun does not read \"%s\": write %s %s\n"
+            printf("ERROR: Quillrun does not read \"%.40s\":\n  write %.12s %.40s\n"
                    "The game was not started.\n",
                    arg, option, token + len + 1);
             return 0;
         }
+    }
+    /* Without the launch option the hint after "No program to launch" names a slip. */
+    for (int16_t i = 1; i < end && launch != 0; i++) {
+        if (!unknown_option(i))
+            continue;
+        /* A slip in -scale or -noumb would change nothing without a word: the game would
+         * run as the player did not ask. */
+        printf("ERROR: Quillrun does not know the option %.32s.\n"
+               "%sQUILLRUN /? tells more.\n"
+               "The game was not started.\n",
+               myargv[i], usage_line);
+        return 0;
     }
     return 1;
 }

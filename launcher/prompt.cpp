@@ -1,5 +1,5 @@
 /* Questions to the player before the game starts: the text where the player sees it, and one
- * key, read whole. */
+ * key, read whole; the warnings the question after them is about. */
 #include <conio.h>
 #include <stdio.h>
 
@@ -9,6 +9,8 @@
 #define KEY_ESC    0x1B
 
 extern "C" {
+
+int32_t warned;
 
 /* Writes text to standard output and, when that is not the screen (QUILLRUN ... > NUL in a
  * batch file), to the console as well: a question nobody sees would look like a hang. */
@@ -30,6 +32,22 @@ static int32_t read_key(void)
     if (c == 0)
         return getch() != 0;
     return c != KEY_ESC && c != KEY_CTRL_C;
+}
+
+void TellPLAYER(const char *text)
+{
+    printf("%s", text);
+    /* Keys from a file or NUL: no question is asked, and the output file keeps it all. */
+    if (text[0] != '\0' && !isconsole(1) && isconsole(0)) {
+        fflush(stdout);
+        cputs(text);
+    }
+}
+
+void WarnPLAYER(const char *text)
+{
+    warned = 1;
+    TellPLAYER(text);
 }
 
 int32_t AskKEY(const char *context, const char *question)

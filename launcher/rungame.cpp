@@ -107,14 +107,14 @@ static int32_t find_interpreter(const char *name, char *program, char *comspec)
     size_t len;
     comspec[0] = '\0';
     if (is_device(name)) {
-        printf("ERROR: %s is a DOS device, not a program.\n"
+        printf("ERROR: %.40s is a DOS device, not a program.\n"
                "The game was not started.\n",
                name);
         return 0;
     }
     if (ext[0] == '\0') {
         if (!find_by_extension(name, program)) {
-            printf("ERROR: found no program for %s:\n", name);
+            printf("ERROR: found no program for %.48s:\n", name);
             printf("%s", has_directory(name)
                              ? "  no .COM, .EXE or .BAT file of that name in its folder.\n"
                              : "  no .COM, .EXE or .BAT file of that name here or along "
@@ -130,15 +130,16 @@ static int32_t find_interpreter(const char *name, char *program, char *comspec)
     if (stricmp(ext, ".EXE") == 0 || stricmp(ext, ".COM") == 0)
         return 1;
     if (stricmp(ext, ".BAT") != 0) {
-        printf("ERROR: %s is not a program (a .COM, .EXE or .BAT file).\n"
+        printf("ERROR: %.24s is not a program (a .COM, .EXE or .BAT file).\n"
                "The game was not started.\n",
                name);
         return 0;
     }
     if (getenv_s(&len, comspec, CONTROL_PATHSIZE, "COMSPEC") == 0 && len > 0)
         return 1;
-    printf("ERROR: %s is a batch file, which runs through the command interpreter that\n"
-           "COMSPEC names, but COMSPEC is not set to a program (e.g. C:\\COMMAND.COM).\n"
+    printf("ERROR: %.48s is a batch file,\n"
+           "which runs through the command interpreter that COMSPEC names, but COMSPEC\n"
+           "is not set to a program (e.g. C:\\COMMAND.COM).\n"
            "The game was not started.\n",
            program);
     return 0;
@@ -153,7 +154,7 @@ static int32_t build_newargs(char **newargs, char *comspec, const char *launchna
     int16_t passed = first < myargc ? (int16_t)(myargc - first) : 0;
     int16_t room = comspec[0] != '\0' ? CONTROL_MAXARGS - 6 : CONTROL_MAXARGS - 4;
     if (passed > room) {
-        printf("ERROR: could not run %s:\n  more than %d arguments for the game\n", launchname,
+        printf("ERROR: could not run %.48s:\n  more than %d arguments for the game\n", launchname,
                room);
         return 0;
     }
@@ -229,10 +230,12 @@ int32_t LaunchGAME(void)
     const char *launchname = myargv[p + 1];
     if (!find_interpreter(launchname, program, comspec))
         return no_game();
-    if (cfg_ignored &&
-        !AskKEY("",
-                "The game will ignore Quillrun: Esc stops, any other key starts it anyway.\n")) {
-        printf("The game was not started.\n");
+    /* A warning would scroll away under the game's screen: the player reads it first. */
+    if ((cfg_ignored &&
+         !AskKEY("",
+                 "The game will ignore Quillrun: Esc stops, any other key starts it anyway.\n")) ||
+        (!cfg_ignored && warned && !AskKEY("", "Esc stops, any other key starts the game.\n"))) {
+        TellPLAYER("The game was not started.\n");
         return no_game();
     }
 

@@ -6,29 +6,11 @@
 #include <string.h>
 
 #include "launcher/launch.h"
+#include "launcher/scales.h"
 
 extern "C" {
 
-/* Reads one percentage from text up to `end` (a ',' or the terminator): an optional sign and
- * one to four digits, nothing else; 1 when it is one within the range, else 0. */
-static int32_t parse_percent(const char *text, const char *end, int32_t *value)
-{
-    const char *digits = text + (text[0] == '-' || text[0] == '+');
-    size_t n = strspn(digits, "0123456789");
-    /* Five digits or more are out of range whatever they say, and never overflow here. */
-    if (n == 0 || n > 4 || digits + n != end)
-        return 0;
-    int32_t v = (int32_t)strtol(digits, NULL, 10);
-    *value = text[0] == '-' ? -v : v;
-    return v <= SCALE_MAX;
-}
-
-/* factor * percent / 100, truncated toward zero like the file's own division, without the
- * 32-bit overflow of the plain product (a factor may be as large as 2^23). */
-static int32_t scaled_factor(int32_t factor, int32_t percent)
-{
-    return factor / 100 * percent + factor % 100 * percent / 100;
-}
+int32_t scale_percent[2] = {SCALE_WHOLE, SCALE_WHOLE};
 
 /* What an axis with this factor does, as the start-up line tells it. */
 static const char *effect(int32_t factor)
@@ -43,16 +25,16 @@ int32_t SCALE_Init(void)
         return 0;
     const char *option = myargv[p];
     const char *text = p + 1 < myargc ? myargv[p + 1] : NULL;
-    const char *comma = text != NULL ? strchr(text, ',') : NULL;
-    int32_t x, y;
+    int32_t percent[2];
     if (text == NULL) {
-        printf("ERROR: -scale needs a value: nothing follows \"%s\".\n", option);
-    } else if (comma == NULL || !parse_percent(text, comma, &x) ||
-               !parse_percent(comma + 1, comma + 1 + strlen(comma + 1), &y)) {
-        printf("ERROR: \"%s\" after \"%s\" is not two percentages.\n", text, option);
+        printf("ERROR: -scale needs a value: nothing follows \"%.40s\".\n", option);
+    } else if (!scale_parse(text, percent)) {
+        printf("ERROR: \"%.20s\" after \"%.20s\" is not two percentages.\n", text, option);
     } else {
-        mouseaxis0 = scaled_factor(mouseaxis0, x);
-        mouseaxis1 = scaled_factor(mouseaxis1, y);
+        scale_percent[0] = percent[0];
+        scale_percent[1] = percent[1];
+        mouseaxis0 = scale_apply(mouseaxis0, percent[0]);
+        mouseaxis1 = scale_apply(mouseaxis1, percent[1]);
         printf("Mouse factors: across %ld%s, up and down %ld%s\n", (long)mouseaxis0,
                effect(mouseaxis0), (long)mouseaxis1, effect(mouseaxis1));
         return 0;

@@ -42,7 +42,7 @@ static int32_t read_options(char names[2][CFG_NAMESIZE])
     } else if (p != 0 && p + 1 >= myargc) {
         printf("ERROR: -wheel needs a value.\n");
     } else if (p != 0 && !split_names(myargv[p + 1], names)) {
-        printf("ERROR: \"%s\" is not two function names.\n", myargv[p + 1]);
+        printf("ERROR: \"%.40s\" is not two function names.\n", myargv[p + 1]);
     } else {
         return off == 0;
     }
@@ -63,9 +63,12 @@ static void map_direction(uint8_t bit, int16_t row, const char *name, const char
     int16_t code = translate_gamefunc_str(name);
     if (code == GAMEFUNC_NOTFOUND) {
         /* The name cut so that the line fits the screen. */
-        printf("Warning: \"%.32s\" is not a key of [KeyDefinitions]:\n"
-               "  wheel %s does nothing.\n",
-               name, way);
+        char text[2 * CFG_NAMESIZE];
+        snprintf(text, sizeof text,
+                 "Warning: \"%.32s\" is not a key of [KeyDefinitions]:\n"
+                 "  wheel %s does nothing.\n",
+                 name, way);
+        WarnPLAYER(text);
         return;
     }
     control.buttonmap[row][0] = (uint8_t)code;
@@ -81,13 +84,13 @@ int32_t WHEEL_Init(void)
         return wanted;
     if (!MOUSE_InitWheel()) {
         if (CheckParm("wheel") != 0)
-            printf("Warning: the mouse driver reports no wheel, so -wheel does nothing.\n");
+            WarnPLAYER("Warning: the mouse driver reports no wheel, so -wheel does nothing.\n");
         return 0;
     }
     /* A warning about a name comes first: the line it qualifies closes the wheel's part. */
     map_direction(WHEEL_UP, WHEEL_UP_ROW, names[0], "up");
     map_direction(WHEEL_DOWN, WHEEL_DOWN_ROW, names[1], "down");
-    printf("Mouse wheel: up %s, down %s\n", names[0], names[1]);
+    printf("Mouse wheel: up %.28s, down %.28s\n", names[0], names[1]);
     return 0;
 }
 }

@@ -7,6 +7,7 @@
  *   QUILLRUN -launch CTLTEST.COM         live screen, refreshed until a key is pressed
  *   QUILLRUN -launch CTLTEST.COM -once   polls a few times, prints the same once and ends
  *   CTLTEST -check                       only the configuration file check, no Quillrun
+ *   CTLTEST -check -scale X,Y            the same, judged with QUILLRUN's -scale X,Y
  *   CTLTEST /?                           usage
  *
  * Options may be written with '-', '/' or '\' and in any letter case.  Exit status: 0 when
@@ -427,6 +428,13 @@ static void run_check(void)
     uint8_t codes[6];
     put_line("CTLTEST - setup check of the game's configuration file for Quillrun");
     put_scales();
+    if (check_percent[0] != 100 || check_percent[1] != 100) {
+        char line[LINE_SIZE];
+        snprintf(line, sizeof line,
+                 "  with -scale %ld,%ld: the file's scales times these percentages",
+                 (long)check_percent[0], (long)check_percent[1]);
+        put_line(line);
+    }
     put_scaling();
     if (cfg_name[0] != '\0') {
         cfg_buttonmap(codes);
@@ -464,6 +472,7 @@ static void usage(void)
            "  QUILLRUN -launch CTLTEST.COM        live values until a key is pressed\n"
            "  QUILLRUN -launch CTLTEST.COM -once  the same, once, as plain lines\n"
            "  CTLTEST -check                      only the check of the configuration file\n"
+           "  CTLTEST -check -scale X,Y           the same for QUILLRUN -scale X,Y\n"
            "Run it in the game's folder. Exit status: 0 no warnings, 1 warnings, 2 it could\n"
            "not look (not started through Quillrun, or a bad option).\n");
 }
@@ -480,11 +489,19 @@ int main(int argc, char **argv)
             check_only = true;
         } else if (is_option(argv[i], "once")) {
             once = true;
+        } else if (is_option(argv[i], "scale")) {
+            /* QUILLRUN's own -scale: the check judges the factors the game will get. */
+            if (i + 1 >= last || !set_check_scale(argv[i + 1])) {
+                printf("CTLTEST: -scale needs X,Y, two percentages from -1000 to 1000, as\n"
+                       "QUILLRUN takes them (e.g. -scale 50,0).\n");
+                return STATUS_CANNOT;
+            }
+            i++;
         } else if (is_option(argv[i], "?") || is_option(argv[i], "help")) {
             usage();
             return 0;
         } else {
-            printf("CTLTEST: unknown option %s\n", argv[i]);
+            printf("CTLTEST: unknown option %.40s\n", argv[i]);
             usage();
             return STATUS_CANNOT;
         }

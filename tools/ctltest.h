@@ -25,7 +25,15 @@ extern char warnings[MAX_WARNINGS][WARNING_SIZE];
  * is none. */
 bool find_cfg(void);
 
-/* The launcher's scale factor for mouse axis 0 (horizontal) or 1 (vertical). */
+/* -scale's percentages for the check, across and up and down: 100 each without it. */
+extern int32_t check_percent[2];
+
+/* Takes "X,Y", the value of -scale, as the launcher reads it into check_percent; false when
+ * it is not two percentages from -1000 to 1000 (check_percent is left as it was). */
+bool set_check_scale(const char *text);
+
+/* The launcher's scale factor for mouse axis 0 (horizontal) or 1 (vertical): the file's, with
+ * check_percent applied as -scale applies it. */
 int32_t cfg_scale(int axis);
 
 /* The six button codes the launcher puts into `buttonmap`, in the block's order: entry

@@ -7,6 +7,7 @@
 #include <dos.h>
 #include <stdarg.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include "ini/ini.h"
 #include "launcher/scales.h"
@@ -15,16 +16,46 @@
 char cfg_name[12];
 int16_t warning_count;
 char warnings[MAX_WARNINGS][WARNING_SIZE];
+int32_t check_percent[2] = {SCALE_WHOLE, SCALE_WHOLE};
 
 static const char *const CFG_NAMES[] = {"BLOOD.CFG", "REDNECK.CFG", "SW.CFG", "DUKE3D.CFG"};
 static const char *const BUTTON_LABELS[] = {"left", "right", "middle"};
 
-/* What ini_gets gives for a key that is not there: no value can read back as a lone 0x01,
- * which the reader trims as a blank. */
-static const char MISSING[] = "\x01";
-
 /* The scale the launcher uses when the file has none, before the division by 256. */
 static const int32_t DEFAULT_SCALE = 65554;
+/* ini_getl reads a number's text into this many bytes. */
+static const int16_t NUMBER_SIZE = 64;
+
+/* The [Controls] keys read, and where each stands in them: the six button keys first, in the
+ * launcher's order (MouseButton0 to 2, then MouseButtonClicked0 to 2). */
+static const char *const CONTROL_KEYS[] = {
+    "MouseButton0",        "MouseButton1",        "MouseButton2",
+    "MouseButtonClicked0", "MouseButtonClicked1", "MouseButtonClicked2",
+    "MouseAnalogScale0",   "MouseAnalogScale1",   "ControllerType"};
+static const int KEY_SCALE0 = 6;
+static const int KEY_CONTROLLER = 8;
+static const int CONTROL_COUNT = sizeof CONTROL_KEYS / sizeof CONTROL_KEYS[0];
+
+/* [KeyDefinitions]' names are kept one after the other in a pool: room for every name of a
+ * game's file many times over.  A file with more keeps what fits and reads the rest from the
+ * file when they are asked for. */
+static const int16_t MAX_KEYS = 256;
+static const uint16_t POOL_SIZE = 8192;
+
+/* What the one pass over the file found (read_cfg). */
+static bool cfg_read;
+static char control_values[CONTROL_COUNT][NAME_SIZE]; /* as ini_gets gives them */
+static bool control_found[CONTROL_COUNT];
+static char name_pool[POOL_SIZE];
+static uint16_t name_at[MAX_KEYS]; /* where position k's name starts in the pool */
+static int16_t names_kept;         /* the positions from 0 whose names are in the pool */
+static bool names_closed;          /* an empty name has ended the positions */
+static bool names_full;            /* positions follow that the pool had no room for */
+
+/* Where a section stands in the pass: its first header not yet seen, the pass within it, or
+ * past it (the reads look only under the first header of a name). */
+enum SectionState { SECTION_AHEAD, SECTION_INSIDE, SECTION_PAST };
+static SectionState controls_state, keydefs_state;
 
 /* What each game does with the scales and what reverses an axis, as measured on the versions
  * named; for the others that nothing was measured. */
@@ -48,6 +79,7 @@ static const struct {
 bool find_cfg(void)
 {
     struct find_t record;
+    cfg_read = false;
     for (size_t i = 0; i < sizeof CFG_NAMES / sizeof CFG_NAMES[0]; i++) {
         /* A system file is passed over, as the launcher passes it over (DOSBox-X's find-first
          * returns one for the hidden bit as well, DOS does not). */
@@ -60,24 +92,140 @@ bool find_cfg(void)
     return false;
 }
 
+bool set_check_scale(const char *text)
+{
+    int32_t percent[2];
+    if (!scale_parse(text, percent))
+        return false;
+    check_percent[0] = percent[0];
+    check_percent[1] = percent[1];
+    return true;
+}
+
 const char *button_label(int b)
 {
     return BUTTON_LABELS[b];
 }
 
-/* The [Controls] key named by fmt and n (e.g. "MouseButton%d", 2) into buffer; MISSING when
- * the file lacks it. */
-static void controls_value(const char *fmt, int n, char *key, char *buffer)
+/* The state of a section after a header named `section`. */
+static SectionState after_header(SectionState state, const char *section, const char *name)
 {
-    sprintf(key, fmt, n);
-    ini_gets("controls", key, MISSING, buffer, NAME_SIZE, cfg_name);
+    if (state == SECTION_INSIDE)
+        return SECTION_PAST;
+    if (state == SECTION_AHEAD && stricmp(section, name) == 0)
+        return SECTION_INSIDE;
+    return state;
+}
+
+/* Keeps the value of a [Controls] entry whose key is one read, unless an entry before it had
+ * that key: the first one counts, as for ini_gets. */
+static void take_control(const char *key, const char *value)
+{
+    for (int i = 0; i < CONTROL_COUNT; i++) {
+        if (control_found[i] || stricmp(key, CONTROL_KEYS[i]) != 0)
+            continue;
+        strncpy(control_values[i], value, NAME_SIZE - 1);
+        control_values[i][NAME_SIZE - 1] = '\0';
+        control_found[i] = true;
+        return;
+    }
+}
+
+/* Keeps the name of the next [KeyDefinitions] position, cut as ini_getkey cuts it, while it
+ * fits; an empty name ends the positions. */
+static void take_name(const char *key)
+{
+    if (names_closed || names_full)
+        return;
+    if (key[0] == '\0') {
+        names_closed = true;
+        return;
+    }
+    size_t len = strlen(key);
+    if (len > (size_t)NAME_SIZE - 1)
+        len = NAME_SIZE - 1;
+    uint16_t at = 0;
+    if (names_kept > 0)
+        at = (uint16_t)(name_at[names_kept - 1] + strlen(name_pool + name_at[names_kept - 1]) + 1);
+    if (names_kept == MAX_KEYS || at + len + 1 > POOL_SIZE) {
+        names_full = true; /* the rest is read from the file when asked for (key_name) */
+        return;
+    }
+    memcpy(name_pool + at, key, len);
+    name_pool[at + len] = '\0';
+    name_at[names_kept++] = at;
+}
+
+/* The pass's callback: a header moves both sections on, an entry goes to the section it is
+ * in; the pass ends once both are past. */
+static int take_entry(const char *section, const char *key, const char *value, void *)
+{
+    if (key == NULL) {
+        controls_state = after_header(controls_state, section, "controls");
+        keydefs_state = after_header(keydefs_state, section, "KeyDefinitions");
+        return controls_state != SECTION_PAST || keydefs_state != SECTION_PAST;
+    }
+    if (controls_state == SECTION_INSIDE)
+        take_control(key, value);
+    else if (keydefs_state == SECTION_INSIDE)
+        take_name(key);
+    return 1;
+}
+
+/* Reads cfg_name in one pass, once: every value and key name that the check and the screens
+ * ask for.  A file that does not open leaves every key absent. */
+static void read_cfg(void)
+{
+    if (cfg_read)
+        return;
+    cfg_read = true;
+    memset(control_found, 0, sizeof control_found);
+    names_kept = 0;
+    names_closed = names_full = false;
+    controls_state = keydefs_state = SECTION_AHEAD;
+    if (cfg_name[0] != '\0')
+        ini_pass(take_entry, NULL, cfg_name);
+}
+
+/* The value of [Controls] key i of CONTROL_KEYS as ini_gets gives it with a NAME_SIZE buffer;
+ * NULL when the file lacks the key. */
+static const char *control_value(int i)
+{
+    read_cfg();
+    return control_found[i] ? control_values[i] : NULL;
+}
+
+/* [Controls] key i read as ini_getl reads it, or `missing` when it is absent or empty. */
+static int32_t control_number(int i, int32_t missing)
+{
+    char text[NUMBER_SIZE];
+    const char *value = control_value(i);
+    if (value == NULL || value[0] == '\0')
+        return missing;
+    strncpy(text, value, NUMBER_SIZE - 1);
+    text[NUMBER_SIZE - 1] = '\0';
+    return (int32_t)strtol(text, NULL, 10);
+}
+
+/* The name of the [KeyDefinitions] key at position k into buffer (NAME_SIZE bytes) and its
+ * length; 0 and "" when there is none. */
+static int16_t key_name(int16_t k, char *buffer)
+{
+    read_cfg();
+    if (k < names_kept) {
+        strcpy(buffer, name_pool + name_at[k]);
+        return (int16_t)strlen(buffer);
+    }
+    if (names_full)
+        return ini_getkey("KeyDefinitions", k, buffer, NAME_SIZE, cfg_name);
+    buffer[0] = '\0';
+    return 0;
 }
 
 int32_t cfg_scale(int axis)
 {
-    char key[24];
-    sprintf(key, "MouseAnalogScale%d", axis);
-    return ini_getl("controls", key, DEFAULT_SCALE, cfg_name) / 256;
+    int32_t factor = control_number(KEY_SCALE0 + axis, DEFAULT_SCALE) / 256;
+    return scale_apply(factor, check_percent[axis]);
 }
 
 /* The position of name among the [KeyDefinitions] keys as an exact match, or -1; *nocase gets
@@ -88,7 +236,7 @@ static int16_t key_position(const char *name, int16_t *nocase)
     char key[NAME_SIZE];
     *nocase = -1;
     for (int16_t k = 0; k < 0x7FFF; k++) {
-        if (ini_getkey("KeyDefinitions", k, key, NAME_SIZE, cfg_name) <= 0)
+        if (key_name(k, key) <= 0)
             break;
         if (strcmp(key, name) == 0)
             return k;
@@ -107,24 +255,20 @@ static uint8_t function_code(const char *name)
 }
 
 /* The function name the launcher reads for button key i (0 to 5, in the order MouseButton0 to
- * 2, then MouseButtonClicked0 to 2) into name; key gets the key's name.  False when the key is
- * missing, in which case name is the launcher's default "NULL". */
-static bool button_function(int i, char *key, char *name)
+ * 2, then MouseButtonClicked0 to 2) into name.  False when the key is missing, in which case
+ * name is the launcher's default "NULL". */
+static bool button_function(int i, char *name)
 {
-    controls_value(i < 3 ? "MouseButton%d" : "MouseButtonClicked%d", i % 3, key, name);
-    if (strcmp(name, MISSING) == 0) {
-        strcpy(name, "NULL");
-        return false;
-    }
-    return true;
+    const char *value = control_value(i);
+    strcpy(name, value != NULL ? value : "NULL");
+    return value != NULL;
 }
 
 void cfg_buttonmap(uint8_t *codes)
 {
-    char key[24];
     char name[NAME_SIZE];
     for (int i = 0; i < 6; i++) {
-        button_function(i, key, name);
+        button_function(i, name);
         codes[2 * (i % 3) + i / 3] = function_code(name);
     }
 }
@@ -135,7 +279,7 @@ void function_name(uint8_t code, char *buffer)
         strcpy(buffer, "(unmapped)");
     } else if (code == FUNC_NONE) {
         strcpy(buffer, "(none)");
-    } else if (ini_getkey("KeyDefinitions", code, buffer, NAME_SIZE, cfg_name) <= 0) {
+    } else if (key_name(code, buffer) <= 0) {
         strcpy(buffer, "(no such key)");
     }
 }
@@ -154,10 +298,9 @@ static void warn(const char *fmt, ...)
 /* The game reads the block only in its "Keyboard and External" mode. */
 static void check_controller_type(void)
 {
-    char value[NAME_SIZE];
-    ini_gets("controls", "ControllerType", MISSING, value, NAME_SIZE, cfg_name);
-    bool unset = strcmp(value, MISSING) == 0 || value[0] == '\0';
-    if (!unset && ini_getl("controls", "ControllerType", -1, cfg_name) == 3)
+    const char *value = control_value(KEY_CONTROLLER);
+    bool unset = value == NULL || value[0] == '\0';
+    if (!unset && control_number(KEY_CONTROLLER, -1) == 3)
         return;
     char what[NAME_SIZE + 16];
     if (unset)
@@ -172,11 +315,11 @@ static void check_controller_type(void)
 /* Button key i whose function name the launcher cannot turn into a function does nothing. */
 static void check_button(int i)
 {
-    char key[24];
+    const char *key = CONTROL_KEYS[i];
     char name[NAME_SIZE];
     const char *button = button_label(i % 3);
     const char *press = i < 3 ? "" : "a double-click of ";
-    if (!button_function(i, key, name)) {
+    if (!button_function(i, name)) {
         warn("%s is not in [Controls]: %sthe %s button does nothing.", key, press, button);
         return;
     }
@@ -190,7 +333,7 @@ static void check_button(int i)
              key, name, k + 1, FUNC_CODES, press, button);
     } else if (k < 0 && nocase >= 0) {
         char spelled[NAME_SIZE];
-        ini_getkey("KeyDefinitions", nocase, spelled, NAME_SIZE, cfg_name);
+        key_name(nocase, spelled);
         warn("%s = \"%s\" is not a key of [KeyDefinitions], which has \"%s\" (the letter case "
              "must match): %sthe %s button does nothing.",
              key, name, spelled, press, button);
@@ -210,21 +353,19 @@ const char *game_scaling(void)
 }
 
 /* A scale that leaves the axis dead, or with which one mickey turns further than the game's
- * limit, judged as the launcher judges it at start-up. */
+ * limit, judged on the factor the game gets (with -scale's percentage), as the launcher judges
+ * it at start-up and in its words. */
 static void check_scale(int axis)
 {
-    char key[24];
-    char value[NAME_SIZE];
-    sprintf(key, "MouseAnalogScale%d", axis);
-    int verdict = scale_verdict(cfg_name, axis, ini_getl("controls", key, DEFAULT_SCALE, cfg_name));
+    char text[WARNING_SIZE];
+    int32_t value = control_number(KEY_SCALE0 + axis, DEFAULT_SCALE);
+    int verdict = scale_verdict(cfg_name, axis, value, check_percent[axis]);
     if (verdict == SCALE_FINE)
         return;
-    controls_value("MouseAnalogScale%d", axis, key, value);
-    /* The words of the launcher's own warnings, which the tests hold both to. */
-    if (verdict == SCALE_DEAD)
-        warn("%s = %.11s gives no motion: write 65536 instead.", key, value);
-    else
-        warn("%s = %.11s exceeds the game's limit: write 65536.", key, value);
+    const char *written = control_value(KEY_SCALE0 + axis);
+    scale_warning(text, sizeof text, verdict, CONTROL_KEYS[KEY_SCALE0 + axis],
+                  written != NULL ? written : "", check_percent[axis], " ");
+    warn("%s", text);
 }
 
 int16_t check_setup(void)

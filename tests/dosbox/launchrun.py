@@ -44,6 +44,8 @@ NO_CFG_WARNING = ("Warning: no BLOOD.CFG, REDNECK.CFG, SW.CFG or DUKE3D.CFG in t
 IGNORED_QUESTION = ("The game will ignore Quillrun: Esc stops, any other key starts it "
                     "anyway.\n")
 NOT_STARTED = "The game was not started.\n"
+# The question after any other warning, so that it is read before the game's screen hides it.
+WARNED_QUESTION = "Esc stops, any other key starts the game.\n"
 # Keys for PUSHKEY (scan code and ASCII): Esc, and an extended key, whose ASCII byte is 0.
 ESC = "0x011B"
 ARROW_UP = "0x4800"
@@ -51,9 +53,9 @@ ARROW_UP = "0x4800"
 
 def controller_warning(cfg, value):
     """The warning about cfg, whose ControllerType reads as value ("": not set)."""
-    what = "does not set ControllerType" if not value else \
-        "says ControllerType = %s, not 3" % value
-    return ("Warning: %s %s: the game ignores Quillrun.\n  Choose \"Keyboard and External\" "
+    what = "does not set ControllerType: " if not value else \
+        "says ControllerType = %.24s, not 3:\n  " % value
+    return ("Warning: %s %sthe game ignores Quillrun.\n  Choose \"Keyboard and External\" "
             "in the game's SETUP (ControllerType = 3).\n" % (cfg, what))
 
 

@@ -497,6 +497,8 @@ BANNER = launchrun.BANNER.splitlines()
 READY = launchrun.MOUSE_READY.rstrip("\n")
 # The question before a game that will ignore Quillrun (a case's keys answer it).
 IGNORED = launchrun.IGNORED_QUESTION.rstrip("\n")
+# The question after any other warning (a case's keys answer it).
+WARNED = launchrun.WARNED_QUESTION.rstrip("\n")
 WHEEL_LINE = "Mouse wheel: up Previous_Weapon, down Next_Weapon"
 EXTERNAL = "CONTROL_Startup: External controller found on vector %02X"
 

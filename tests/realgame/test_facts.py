@@ -70,10 +70,10 @@ fact(duke, Case("duke_aim_toggle", mouse="-presses 4,0,0,0,4,0 0,0 0,-3 0,3 0,0 
      [D(bits=AIMING), D(horz=-4, bits=AIMING), D(horz=4, bits=AIMING), D(bits=AIMING),
       D(fvel=384)])
 fact(duke, Case("duke_past_limit", mouse="1,0 -1,0 8,0",
-                cfg={"MouseAnalogScale0": 2097152},
+                cfg={"MouseAnalogScale0": 2097152}, keys="y",
                 doc="Duke 1.3D: from 2097152 one mickey is past the turn limit, with a warning"),
      [D(duke.MAX_TURN), D(-duke.MAX_TURN), D(duke.MAX_TURN)],
-     quillrun=[PAST % 2097152, duke.READY])
+     quillrun=[PAST % 2097152, duke.READY, realgame.WARNED])
 
 
 def reset_first(game):
@@ -109,9 +109,10 @@ fact(sw, Case("sw_at_limit", mouse="1,0 -1,0 0,0", cfg={"MouseAnalogScale0": 655
               doc="SW 1.2: at 655360 one mickey is the whole turn, no warning yet"),
      [S(angvel=sw.MAX_TURN), S(angvel=-sw.MAX_TURN), sw.ZERO])
 fact(sw, Case("sw_past_limit", mouse="1,0 -1,0 0,0", cfg={"MouseAnalogScale0": -655617},
+              keys="y",
               doc="SW 1.2: past 655360 either way QUILLRUN warns; the sign cancels"),
      [S(angvel=sw.MAX_TURN), S(angvel=-sw.MAX_TURN), sw.ZERO],
-     quillrun=[PAST % -655617, sw.READY])
+     quillrun=[PAST % -655617, sw.READY, realgame.WARNED])
 fact(sw, Case("sw_wheel_reset", mouse="-wheel 1,0,-1,0 0,0 0,0 0,0 0,0 0,0",
               batch=reset_first(SW), doc="SW 1.2: the wheel after a reset of the driver"),
      [sw.ZERO, S(bits=sw.NEXT_WEAPON), sw.ZERO, S(bits=sw.PREVIOUS_WEAPON), sw.ZERO],

@@ -102,6 +102,26 @@ SCALES = [
     ("SCBLOOD", "BLOOD.CFG", OWN_SW, 2147483647, -255, None, DEAD),
 ]
 
+# -scale X,Y given to the check as to QUILLRUN: folder, the game's file, the file it is made from,
+# its two scales, the option's value, the factors the game gets, and the warnings about them
+# (each as one text).  The factor the game gets is judged: past the limit in the file but not
+# after -scale, fine in the file but past the limit or dead after it, and 0 the player's own.
+SCALED = [
+    ("SXUNDER", "DUKE3D.CFG", OWN_DUKE, 3000000, 65536, "10,100", (1171, 256), []),
+    ("SXOVER", "DUKE3D.CFG", OWN_DUKE, 524288, 65536, "1000,100", (20480, 256),
+     ["MouseAnalogScale0 = 524288 at -scale 1000% exceeds the game's limit: choose a smaller "
+      "-scale."]),
+    ("SXSW", "SW.CFG", OWN_SW, 655360, 65536, "-101,50", (-2585, 128),
+     ["MouseAnalogScale0 = 655360 at -scale -101% exceeds the game's limit: choose a smaller "
+      "-scale."]),
+    ("SXDEAD", "DUKE3D.CFG", OWN_DUKE, 65536, 512, "100,49", (256, 0),
+     ["MouseAnalogScale1 = 512 at -scale 49% gives no motion: choose a larger -scale."]),
+    ("SXOFF", "DUKE3D.CFG", OWN_DUKE, 100, 65536, "0,100", (0, 256), []),
+    ("SXFILE", "DUKE3D.CFG", OWN_DUKE, 2097152, 100, "200,300",
+     (16384, 0), ["MouseAnalogScale0 = 2097152 " + PAST, "MouseAnalogScale1 = 100 " + DEAD]),
+]
+BAD_SCALES = ["", "50", "50,1001", "x,y"]
+
 # Words each of some warnings must hold, so that the player learns what goes wrong.
 WORDING = {
     ("DOSSETUP", "ControllerType"): ['ControllerType is 1, not 3', '"Keyboard and External"'],
@@ -132,6 +152,22 @@ class SetupCheck(unittest.TestCase):
             run.command("CD \\" + folder)
             run.run_program("C:\\CTLTEST -check", stdout="C:\\%s\\CHECK.TXT" % folder,
                             exit_code="C:\\%s\\CHECK.RC" % folder)
+        run.put_file("QUILLRUN.COM", launchrun.harness.dos_bin("QUILLRUN.COM"))
+        run.put_file("GAME.COM", launchrun.harness.dos_bin("GAME.COM"))
+        for folder, name, own, scale0, scale1, option, *_ in SCALED:
+            run.make_dir(folder)
+            run.put_bytes("%s\\%s" % (folder, name), scaled(own, scale0, scale1))
+            run.command("CD \\" + folder)
+            run.run_program("C:\\CTLTEST -check -scale " + option,
+                            stdout="C:\\%s\\CHECK.TXT" % folder,
+                            exit_code="C:\\%s\\CHECK.RC" % folder)
+            # QUILLRUN at the same -scale, its input from NUL: no question.
+            run.run_program("C:\\QUILLRUN -scale %s -launch C:\\GAME.COM < NUL" % option,
+                            stdout="C:\\%s\\QR.TXT" % folder)
+        run.command("CD \\SXUNDER")
+        for i, value in enumerate(BAD_SCALES):
+            run.run_program("C:\\CTLTEST -check -scale " + value, stdout="C:\\BAD%d.TXT" % i,
+                            exit_code="C:\\BAD%d.RC" % i)
         for folder, name, own, scale0, scale1, *_ in SCALES:
             run.make_dir(folder)
             run.put_bytes("%s\\%s" % (folder, name), scaled(own, scale0, scale1))
@@ -172,6 +208,34 @@ class SetupCheck(unittest.TestCase):
                 self.assertNotIn("\n  ", report, text)
                 self.assertEqual(self.run_.exit_code("%s\\CHECK.RC" % folder),
                                  1 if want else 0, text)
+
+    def test_scale_judges_the_factors_the_game_gets_as_quillrun_does(self):
+        for folder, _, _, _, _, option, factors, warnings in SCALED:
+            with self.subTest(folder):
+                text = self.run_.text("%s\\CHECK.TXT" % folder)
+                report = CtlReport(text)
+                self.assertEqual(report.scales, factors, text)
+                self.assertIn("with -scale %s:" % option, text)
+                self.assertEqual(report.warnings, warnings, text)
+                self.assertEqual(self.run_.exit_code("%s\\CHECK.RC" % folder),
+                                 1 if warnings else 0, text)
+                for line in report.lines:
+                    self.assertLessEqual(len(line), 79, line)
+                # QUILLRUN's start-up says the same, in lines of its own.
+                quillrun = self.run_.text("%s\\QR.TXT" % folder)
+                said = [w.replace("\n  ", " ") for w in
+                        quillrun.split("Warning: ")[1:]]
+                said = [w.split("\nMouse ")[0].split("\nEsc ")[0].rstrip("\n") for w in said]
+                self.assertEqual(said, warnings, quillrun)
+                self.assertIn("Mouse factors: across %d" % factors[0], quillrun)
+
+    def test_a_bad_scale_value_is_refused(self):
+        for i, value in enumerate(BAD_SCALES):
+            with self.subTest(value):
+                text = self.run_.text("BAD%d.TXT" % i)
+                self.assertIn("-scale needs X,Y", text)
+                self.assertNotIn("Setup check", text)
+                self.assertEqual(self.run_.exit_code("BAD%d.RC" % i), 2, text)
 
     def test_the_check_says_what_the_game_does_with_the_scales(self):
         words = {"SCDUKE": ["Duke Nukem 3D 1.3D", "whole scaling", "Joystick keys do not matter",

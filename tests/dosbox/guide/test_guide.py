@@ -103,6 +103,9 @@ class PlayersGuide(unittest.TestCase):
             run.command("CD \\" + GAME_DIR)
             if line.endswith("-launch CTLTEST.COM"):
                 run.command("C:\\TOOLS\\PUSHKEY x")  # the live screen ends at a key
+            if "-wheel" in line and run.emulator == harness.DOSBOX:
+                # DOSBox 0.74's driver has no wheel: the warning's question waits for a key.
+                run.command("C:\\TOOLS\\PUSHKEY y")
             run.run_program(line, stdout="C:\\OUT\\E%d.TXT" % i, exit_code="C:\\OUT\\E%d.RC" % i)
         run.command("CD \\")
         # A batch file that calls another needs CALL or a shell of its own: PLAY.BAT runs as

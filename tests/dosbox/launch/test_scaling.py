@@ -30,6 +30,9 @@ CASES = [
 
 
 class ScaledMotion(launchrun.SessionTest, unittest.TestCase):
+    # About the motion and the warnings' words: no question after them (input from NUL).
+    STDIN = "NUL"
+
     @classmethod
     def build(cls, s):
         for name, own, scale0, scale1, buttons, pairs, *_ in CASES:

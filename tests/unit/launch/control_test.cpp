@@ -349,7 +349,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "ERROR: -vector needs a value: nothing follows \"/Vector/1\".\n"},
         VectorOption{{"-vector", "61", "-launch", "GAME.EXE"},
                      -1,
-                     "ERROR: \"61\" after \"-vector\" is not a vector number.\n"},
+                     "ERROR: \"61\" after \"-vector\" is not a vector number.\n"
+                     "  Write it in hexadecimal after 0x: -vector 0x61\n"},
         VectorOption{{"-vector", "0x", "-launch", "GAME.EXE"},
                      -1,
                      "ERROR: \"0x\" after \"-vector\" is not a vector number.\n"},
@@ -501,8 +502,8 @@ TEST_P(BatchFile, RunsThroughTheCommandInterpreterWithTheGamesArguments)
     if (c.run.empty()) {
         if (c.refusal == NO_COMSPEC)
             EXPECT_EQ(out, std::string("ERROR: ") + c.name +
-                               " is a batch file, which runs through the command interpreter "
-                               "that\nCOMSPEC names, but COMSPEC is not set to a program (e.g. "
+                               " is a batch file,\nwhich runs through the command interpreter "
+                               "that COMSPEC names, but COMSPEC\nis not set to a program (e.g. "
                                "C:\\COMMAND.COM).\nThe game was not started.\n");
         else
             EXPECT_EQ(out, std::string("ERROR: ") + c.name +

@@ -319,8 +319,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HelpCase{"FolderNamedHelp", {"-launch", "HELP\\G.EXE"}, false},
                       HelpCase{"TheGamesOwn", {"-launch", "G.EXE", "/?"}, false},
                       HelpCase{"TheGamesOwnHelp", {"-launch", "G.EXE", "-help"}, false},
-                      HelpCase{
-                          "UnknownOptionIgnored", {"-helpme", "-x", "-launch", "G.EXE"}, false}),
+                      HelpCase{"TheGamesUnknownOption", {"-launch", "G.EXE", "-helpme"}, false}),
     CaseName());
 
 } // namespace

@@ -21,10 +21,10 @@ const char kIgnored[] =
 std::string controller_warning(const std::string &cfg, const std::string &value)
 {
     return "Warning: " + cfg +
-           (value.empty() ? " does not set ControllerType"
-                          : " says ControllerType = " + value + ", not 3") +
-           ": the game ignores Quillrun.\n  Choose \"Keyboard and External\" in the game's "
-           "SETUP (ControllerType = 3).\n";
+           (value.empty() ? " does not set ControllerType: the game ignores Quillrun.\n"
+                          : " says ControllerType = " + value.substr(0, 24) +
+                                ", not 3:\n  the game ignores Quillrun.\n") +
+           "  Choose \"Keyboard and External\" in the game's SETUP (ControllerType = 3).\n";
 }
 
 std::string words_name(const std::vector<std::string> &words, size_t index)

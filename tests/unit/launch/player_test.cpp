@@ -89,7 +89,38 @@ INSTANTIATE_TEST_SUITE_P(
                         {"-scale", "33,33"},
                         0,
                         0,
-                        "Mouse factors: across 0 (off), up and down 0 (off)\n",
+                        // Not the player's 0: the axis is dead where it was not asked to be.
+                        "Mouse factors: across 0 (off), up and down 0 (off)\n"
+                        "Warning: MouseAnalogScale0 = 768 at -scale 33%\n"
+                        "  gives no motion: choose a larger -scale.\n"
+                        "Warning: MouseAnalogScale1 = -768 at -scale 33%\n"
+                        "  gives no motion: choose a larger -scale.\n",
+                        false},
+        // The factor the game gets is judged: past the limit in the file, not after -scale...
+        ScaleOptionCase{"BelowTheLimitAfterScale",
+                        "MouseAnalogScale0 = 3000000\nMouseAnalogScale1 = 65536\n",
+                        {"-scale", "10,100"},
+                        1171,
+                        256,
+                        "Mouse factors: across 1171, up and down 256\n",
+                        false},
+        // ... and fine in the file, past the limit after it.
+        ScaleOptionCase{"PastTheLimitAfterScale",
+                        "MouseAnalogScale0 = 524288\nMouseAnalogScale1 = 65536\n",
+                        {"-scale", "1000,100"},
+                        20480,
+                        256,
+                        "Mouse factors: across 20480, up and down 256\n"
+                        "Warning: MouseAnalogScale0 = 524288 at -scale 1000%\n"
+                        "  exceeds the game's limit: choose a smaller -scale.\n",
+                        false},
+        // The player's own 0 is no mistake, whatever the file says.
+        ScaleOptionCase{"OffIsNoMistake",
+                        "MouseAnalogScale0 = 100\nMouseAnalogScale1 = 65536\n",
+                        {"-scale", "0,100"},
+                        0,
+                        256,
+                        "Mouse factors: across 0 (off), up and down 256\n",
                         false},
         ScaleOptionCase{"LargestWithoutOverflow",
                         "MouseAnalogScale0 = 2147483647\nMouseAnalogScale1 = -2147483647\n",
@@ -97,8 +128,9 @@ INSTANTIATE_TEST_SUITE_P(
                         83886070,
                         83886070,
                         // (The file's own value gets its warning; -scale goes on from it.)
+                        "Mouse factors: across 83886070, up and down 83886070\n"
                         "Warning: MouseAnalogScale0 = 2147483647 exceeds the game's limit: "
-                        "write 65536.\nMouse factors: across 83886070, up and down 83886070\n",
+                        "write 65536.\n",
                         false},
         ScaleOptionCase{"NoValue",
                         kDefault,
@@ -364,7 +396,173 @@ INSTANTIATE_TEST_SUITE_P(
                      "Using default vector 0x66\n"}),
     CaseName());
 
-// --- An option joined to its value ---
+// --- The question after any warning ---
+
+const char kWarned[] = "Esc stops, any other key starts the game.\n";
+
+struct WarnedCase {
+    const char *name;
+    const char *controls; // [Controls] lines after ControllerType = 3 and MouseButton0 = Fire
+    std::vector<std::string> options; // before -launch GAME.EXE
+    bool wheel;                       // the driver has a wheel
+    const char *warning;              // what the output holds, or "" for no warning
+    std::vector<int> keys;
+    bool runs;
+    bool stdin_redirected = false;  // QUILLRUN < NUL
+    bool stdout_redirected = false; // QUILLRUN > QR.LOG
+};
+
+class WarnedQuestion : public LaunchTest, public ::testing::WithParamInterface<WarnedCase>
+{
+};
+
+TEST_P(WarnedQuestion, AWarningIsReadBeforeTheGameHidesIt)
+{
+    const WarnedCase &c = GetParam();
+    add_file("DUKE3D.CFG", std::string("[Controls]\nControllerType = 3\nMouseButton0 = Fire\n") +
+                               c.controls + "[KeyDefinitions]\nFire = x\nOpen = y\n");
+    dossim_mouse_install(0xFFFF);
+    if (c.wheel)
+        dossim_mouse_wheel({});
+    dossim_stdin_console = !c.stdin_redirected;
+    dossim_stdout_console = !c.stdout_redirected;
+    for (int key : c.keys)
+        dossim_push_key(key);
+    std::vector<std::string> words = c.options;
+    words.insert(words.end(), {"-launch", "GAME.EXE"});
+
+    int status = run_main(words);
+
+    size_t warned = out.find(c.warning);
+    ASSERT_NE(warned, std::string::npos) << out;
+    bool asks = c.warning[0] != '\0' && !c.stdin_redirected;
+    size_t asked = out.find(kWarned);
+    EXPECT_EQ(asked != std::string::npos, asks) << out;
+    if (asks) {
+        EXPECT_LT(warned, asked) << out;
+        EXPECT_EQ(out.find(kWarned, asked + 1), std::string::npos) << "asked once: " << out;
+    }
+    EXPECT_EQ(dossim_runs.size(), c.runs ? 1u : 0u) << out;
+    EXPECT_EQ(status, c.runs ? 0 : LAUNCH_FAILURE);
+    EXPECT_EQ(dossim_getch_calls, (int)c.keys.size()) << "every key pressed is read, no more";
+    if (!c.runs)
+        EXPECT_EQ(dossim_setvect_calls, 0) << "nothing changed";
+    // Output into a file: what the question is about, and its outcome, reach the screen too.
+    std::string screen;
+    if (c.stdout_redirected && asks)
+        screen = std::string(c.warning) + kWarned + (c.runs ? "" : kNotStarted);
+    EXPECT_EQ(dossim_console, screen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, WarnedQuestion,
+    ::testing::Values(
+        WarnedCase{"NoWarningNoQuestion", "", {}, false, "", {}, true},
+        WarnedCase{"DeadAxisEscStops",
+                   "MouseAnalogScale0 = 100\n",
+                   {},
+                   false,
+                   "Warning: MouseAnalogScale0 = 100 gives no motion: write 65536 instead.\n",
+                   {kEsc},
+                   false},
+        WarnedCase{"MisspeltFunctionAnyKeyStarts",
+                   "MouseButton1 = Fier\n",
+                   {},
+                   false,
+                   "Warning: MouseButton1 = \"Fier\"\n",
+                   {'y'},
+                   true},
+        WarnedCase{"PastTheLimitArrowStartsReadWhole",
+                   "MouseAnalogScale0 = 3000000\n",
+                   {},
+                   false,
+                   "Warning: MouseAnalogScale0 = 3000000 exceeds the game's limit: write 65536.\n",
+                   {0, 0x48},
+                   true},
+        WarnedCase{"PastTheLimitAfterScaleCtrlCStops",
+                   "MouseAnalogScale0 = 524288\n",
+                   {"-scale", "1000,100"},
+                   false,
+                   "Warning: MouseAnalogScale0 = 524288 at -scale 1000%\n"
+                   "  exceeds the game's limit: choose a smaller -scale.\n",
+                   {kCtrlC},
+                   false},
+        WarnedCase{"NoWheelForTheOptionEscStops",
+                   "",
+                   {"-wheel", "Fire,Open"},
+                   false,
+                   "Warning: the mouse driver reports no wheel, so -wheel does nothing.\n",
+                   {kEsc},
+                   false},
+        WarnedCase{"WheelNameAnyKeyStarts",
+                   "",
+                   {"-wheel", "Fier,Open"},
+                   true,
+                   "Warning: \"Fier\" is not a key of [KeyDefinitions]:\n"
+                   "  wheel up does nothing.\n",
+                   {'y'},
+                   true},
+        WarnedCase{"InputFromNulDoesNotWait",
+                   "MouseAnalogScale0 = 100\n",
+                   {},
+                   false,
+                   "Warning: MouseAnalogScale0 = 100 gives no motion: write 65536 instead.\n",
+                   {},
+                   true,
+                   true},
+        WarnedCase{"OutputToAFileEscStopsOnTheScreen",
+                   "MouseAnalogScale0 = 100\n",
+                   {},
+                   false,
+                   "Warning: MouseAnalogScale0 = 100 gives no motion: write 65536 instead.\n",
+                   {kEsc},
+                   false,
+                   false,
+                   true},
+        WarnedCase{"OutputToAFileAnyKeyStartsOnTheScreen",
+                   "MouseButton1 = Fier\n",
+                   {},
+                   false,
+                   "Warning: MouseButton1 = \"Fier\"\n"
+                   "  is none of the game's functions (the first 64 keys of [KeyDefinitions]):\n"
+                   "  the right button does nothing.\n",
+                   {'y'},
+                   true,
+                   false,
+                   true},
+        WarnedCase{"BothRedirectedNothingOnTheScreen",
+                   "MouseAnalogScale0 = 100\n",
+                   {},
+                   false,
+                   "Warning: MouseAnalogScale0 = 100 gives no motion: write 65536 instead.\n",
+                   {},
+                   true,
+                   true,
+                   true}),
+    CaseName());
+
+// The question of a game that will ignore Quillrun covers the warnings before it: one key.
+TEST_F(LaunchTest, TheIgnoredGamesQuestionIsTheOnlyOne)
+{
+    add_file("DUKE3D.CFG", "[Controls]\nControllerType = 1\nMouseAnalogScale0 = 100\n");
+    dossim_mouse_install(0xFFFF);
+    dossim_push_key('y');
+    EXPECT_EQ(run_main({"-launch", "GAME.EXE"}), 0) << out;
+    EXPECT_NE(out.find(kIgnored), std::string::npos) << out;
+    EXPECT_EQ(out.find(kWarned), std::string::npos) << out;
+    EXPECT_EQ(dossim_getch_calls, 1);
+}
+
+// --- An option joined to its value, or one Quillrun does not know ---
+
+// The refusal of an option that is none of Quillrun's.
+std::string unknown_option(const std::string &option)
+{
+    return "ERROR: Quillrun does not know the option " + option + ".\n" + usage_line +
+           "QUILLRUN /? tells more.\n";
+}
+const std::string kUnknownWheelie = unknown_option("-wheelie");
+const std::string kUnknownSclae = unknown_option("-sclae");
 
 struct FormCase {
     const char *name;
@@ -397,19 +595,29 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FormCase{"WheelWithEquals",
                  {"-wheel=Fire,Open", "-launch", "DUKE3D.EXE"},
-                 "ERROR: Quillrun does not read \"-wheel=Fire,Open\": write -wheel Fire,Open\n"},
+                 "ERROR: Quillrun does not read \"-wheel=Fire,Open\":\n  write -wheel Fire,Open\n"},
         FormCase{"VectorWithColon",
                  {"/VECTOR:0x61", "-launch", "DUKE3D.EXE"},
-                 "ERROR: Quillrun does not read \"/VECTOR:0x61\": write /VECTOR 0x61\n"},
+                 "ERROR: Quillrun does not read \"/VECTOR:0x61\":\n  write /VECTOR 0x61\n"},
         FormCase{"ScaleWithEquals",
                  {"-scale=50,0"},
-                 "ERROR: Quillrun does not read \"-scale=50,0\": write -scale 50,0\n"},
+                 "ERROR: Quillrun does not read \"-scale=50,0\":\n  write -scale 50,0\n"},
         FormCase{"LaunchWithEquals",
                  {"-launch=DUKE3D.EXE"},
-                 "ERROR: Quillrun does not read \"-launch=DUKE3D.EXE\": write -launch "
+                 "ERROR: Quillrun does not read \"-launch=DUKE3D.EXE\":\n  write -launch "
                  "DUKE3D.EXE\n"},
         FormCase{"TheRightForm", {"-wheel", "Fire,Open", "-launch", "DUKE3D.EXE"}, nullptr},
-        FormCase{"AnotherWordThatBeginsSo", {"-wheelie", "-launch", "DUKE3D.EXE"}, nullptr},
+        // An option Quillrun does not know before the game's name: a slip, refused, so that
+        // the game never runs without what the player asked for.
+        FormCase{"AnotherWordThatBeginsSo",
+                 {"-wheelie", "-launch", "DUKE3D.EXE"},
+                 kUnknownWheelie.c_str()},
+        FormCase{
+            "MisspeltScale", {"-sclae", "50,0", "-launch", "DUKE3D.EXE"}, kUnknownSclae.c_str()},
+        FormCase{"ValueLikeAnOption", {"-scale", "-100,300", "-launch", "DUKE3D.EXE"}, nullptr},
+        FormCase{"TheGamesUnknownOption", {"-launch", "DUKE3D.EXE", "-sclae", "50,0"}, nullptr},
+        // Without the launch option the hint after "No program to launch" names it.
+        FormCase{"NoLaunch", {"-sclae", "50,0"}, nullptr},
         FormCase{"TheGamesOwnArgument", {"-launch", "DUKE3D.EXE", "-wheel=x"}, nullptr}),
     CaseName());
 
@@ -429,7 +637,14 @@ struct WidthCase {
     const char *name;
     std::vector<std::string> args;
     int spawn_errno;
+    std::string type = "1"; // the file's ControllerType
 };
+
+// A text of n characters for a value that a player or a file may make as long as it likes.
+std::string longer(const std::string &start, size_t n, char fill = 'x')
+{
+    return start + std::string(n > start.size() ? n - start.size() : 0, fill);
+}
 
 class MessageWidth : public LaunchTest, public ::testing::WithParamInterface<WidthCase>
 {
@@ -438,8 +653,9 @@ class MessageWidth : public LaunchTest, public ::testing::WithParamInterface<Wid
 TEST_P(MessageWidth, EveryLineFitsTheScreen)
 {
     const WidthCase &c = GetParam();
-    add_file("DUKE3D.CFG", "[Controls]\nControllerType = 1\nMouseButton0 = Fier\n"
-                           "[KeyDefinitions]\nFire = x\n");
+    add_file("DUKE3D.CFG", "[Controls]\nControllerType = " + c.type +
+                               "\nMouseButton0 = Fier\n"
+                               "[KeyDefinitions]\nFire = x\n");
     dossim_mouse_install(0xFFFF);
     dossim_mouse_wheel({});
     dossim_occupy_vector(0x61);
@@ -458,25 +674,42 @@ TEST_P(MessageWidth, EveryLineFitsTheScreen)
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, MessageWidth,
-    ::testing::Values(WidthCase{"Help", {"/?"}, 0},
-                      WidthCase{"GameRuns", {"-launch", "C:\\GAMES\\DUKE3D\\DUKE3D.EXE"}, 0},
-                      WidthCase{"CouldNotRunALongPath",
-                                {"-launch", "C:\\GAMES\\DUKE3D\\REGISTER\\DUKE3D.EXE", "-map",
-                                 "e1l1.map"},
-                                E2BIG},
-                      WidthCase{"NotFound", {"-launch", "C:\\GAMES\\DUKE3D\\DUKE3D.EXE"}, ENOENT},
-                      WidthCase{"NoMemory", {"-launch", "C:\\GAMES\\DUKE3D\\DUKE3D.EXE"}, ENOMEM},
-                      WidthCase{"NoProgramForTheName", {"-launch", "C:\\GAMES\\DUKE3D\\DUKE3D"}, 0},
-                      WidthCase{"Device", {"-launch", "NUL"}, 0},
-                      WidthCase{"NotAProgram", {"-launch", "C:\\GAMES\\DUKE3D\\README.TXT"}, 0},
-                      WidthCase{"BadScale", {"-scale", "2000,0", "-launch", "DUKE3D.EXE"}, 0},
-                      WidthCase{"Scale", {"-scale", "-1000,-1000", "-launch", "DUKE3D.EXE"}, 0},
-                      WidthCase{"BadWheel", {"-wheel", "Fire", "-launch", "DUKE3D.EXE"}, 0},
-                      WidthCase{"WheelNames", {"-wheel", "Fier,Open", "-launch", "DUKE3D.EXE"}, 0},
-                      WidthCase{"JoinedForm", {"-wheel=Fire,Open", "-launch", "DUKE3D.EXE"}, 0},
-                      WidthCase{"BadVector", {"-vector", "0x33", "-launch", "DUKE3D.EXE"}, 0},
-                      WidthCase{"VectorInUse", {"-vector", "0x61", "-launch", "DUKE3D.EXE"}, 0},
-                      WidthCase{"NoLaunch", {"-lauch", "DUKE3D.EXE"}, 0}),
+    ::testing::Values(
+        WidthCase{"Help", {"/?"}, 0},
+        WidthCase{"GameRuns", {"-launch", "C:\\GAMES\\DUKE3D\\DUKE3D.EXE"}, 0},
+        WidthCase{"CouldNotRunALongPath",
+                  {"-launch", "C:\\GAMES\\DUKE3D\\REGISTER\\DUKE3D.EXE", "-map", "e1l1.map"},
+                  E2BIG},
+        WidthCase{"NotFound", {"-launch", "C:\\GAMES\\DUKE3D\\DUKE3D.EXE"}, ENOENT},
+        WidthCase{"NoMemory", {"-launch", "C:\\GAMES\\DUKE3D\\DUKE3D.EXE"}, ENOMEM},
+        WidthCase{"NoProgramForTheName", {"-launch", "C:\\GAMES\\DUKE3D\\DUKE3D"}, 0},
+        WidthCase{"Device", {"-launch", "NUL"}, 0},
+        WidthCase{"NotAProgram", {"-launch", "C:\\GAMES\\DUKE3D\\README.TXT"}, 0},
+        WidthCase{"BadScale", {"-scale", "2000,0", "-launch", "DUKE3D.EXE"}, 0},
+        WidthCase{"Scale", {"-scale", "-1000,-1000", "-launch", "DUKE3D.EXE"}, 0},
+        WidthCase{"BadWheel", {"-wheel", "Fire", "-launch", "DUKE3D.EXE"}, 0},
+        WidthCase{"WheelNames", {"-wheel", "Fier,Open", "-launch", "DUKE3D.EXE"}, 0},
+        WidthCase{"JoinedForm", {"-wheel=Fire,Open", "-launch", "DUKE3D.EXE"}, 0},
+        WidthCase{"BadVector", {"-vector", "0x33", "-launch", "DUKE3D.EXE"}, 0},
+        WidthCase{"VectorInUse", {"-vector", "0x61", "-launch", "DUKE3D.EXE"}, 0},
+        WidthCase{"NoLaunch", {"-lauch", "DUKE3D.EXE"}, 0},
+        // Values as long as a player or a file makes them.
+        WidthCase{"TypeOfThree", {"-launch", "DUKE3D.EXE"}, 0, "0x3"},
+        WidthCase{"TypeOfTen", {"-launch", "DUKE3D.EXE"}, 0, "4294967299"},
+        WidthCase{"LongType", {"-launch", "DUKE3D.EXE"}, 0, longer("3", 90, '9')},
+        WidthCase{"LongUnknownOption", {longer("-", 100), "-launch", "G.EXE"}, 0},
+        WidthCase{"LongUnknownNoLaunch", {longer("-", 100)}, 0},
+        WidthCase{"LongJoinedForm", {longer("-wheel=", 100), "-launch", "G.EXE"}, 0},
+        WidthCase{"LongVector", {"-vector", longer("0x", 100, '6'), "-launch", "G"}, 0},
+        WidthCase{"LongDecimalVector", {"-vector", longer("6", 90, '6'), "-launch", "G"}, 0},
+        WidthCase{"LongVectorOption", {longer("--vector", 90, '/'), "-launch", "G"}, 0},
+        WidthCase{"LongScale", {"-scale", longer("1,", 100), "-launch", "G.EXE"}, 0},
+        WidthCase{"LongWheel",
+                  {"-wheel", longer("Up", 60) + "," + longer("Down", 60), "-launch", "G.EXE"},
+                  0},
+        WidthCase{"LongDevice", {"-launch", longer("C:\\", 100) + "\\NUL"}, 0},
+        WidthCase{"LongNoProgram", {"-launch", longer("C:\\", 100)}, 0},
+        WidthCase{"LongNotAProgram", {"-launch", longer("C:\\", 100) + ".TXT"}, 0}),
     CaseName());
 
 } // namespace
