@@ -70,7 +70,7 @@ void CheckSCALE(uint16_t axis, const char *key, int32_t value, const char *text)
         return;
     strcpy(warning, "Warning: ");
     scale_warning(warning + strlen(warning), sizeof warning - strlen(warning) - 1, verdict, key,
-                  text, percent, "\n  ");
+                  text, percent);
     strcat(warning, "\n");
     WarnPLAYER(warning);
 }

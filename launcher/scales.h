@@ -103,10 +103,10 @@ static inline int scale_verdict(const char *cfgname, int axis, int32_t value, in
 
 /* The warning for `verdict` about key `key`, whose value the file writes as `text` (cut to 11
  * characters, the longest 32-bit number), at `percent`, without "Warning: ", into buffer:
- * the _SCALED ones in two parts joined by `joint` ("\n  " for lines, " " for a text that is
- * wrapped), so that each line, after "Warning: ", has at most 79 characters; "" when fine. */
+ * the _SCALED ones as two lines, the second indented ("\n  "), so that each line, after
+ * "Warning: ", has at most 79 characters; "" when fine. */
 static inline void scale_warning(char *buffer, size_t size, int verdict, const char *key,
-                                 const char *text, int32_t percent, const char *joint)
+                                 const char *text, int32_t percent)
 {
     buffer[0] = '\0';
     if (verdict == SCALE_DEAD)
@@ -115,14 +115,13 @@ static inline void scale_warning(char *buffer, size_t size, int verdict, const c
         snprintf(buffer, size, "%s = %.11s exceeds the game's limit: write 65536.", key, text);
     else if (verdict == SCALE_DEAD_SCALED)
         snprintf(buffer, size,
-                 "%s = %.11s at -scale %ld%%%sgives no motion: choose a larger "
-                 "-scale.",
-                 key, text, (long)percent, joint);
+                 "%s = %.11s at -scale %ld%%\n  gives no motion: choose a larger -scale.", key,
+                 text, (long)percent);
     else if (verdict == SCALE_PAST_SCALED)
         snprintf(buffer, size,
-                 "%s = %.11s at -scale %ld%%%sexceeds the game's limit: choose a "
-                 "smaller -scale.",
-                 key, text, (long)percent, joint);
+                 "%s = %.11s at -scale %ld%%\n  exceeds the game's limit: choose a smaller "
+                 "-scale.",
+                 key, text, (long)percent);
 }
 
 #endif

@@ -364,7 +364,11 @@ static void check_scale(int axis)
         return;
     const char *written = control_value(KEY_SCALE0 + axis);
     scale_warning(text, sizeof text, verdict, CONTROL_KEYS[KEY_SCALE0 + axis],
-                  written != NULL ? written : "", check_percent[axis], " ");
+                  written != NULL ? written : "", check_percent[axis]);
+    /* One text, which the check wraps to the screen itself: of "\n  " one blank stays. */
+    char *joint = strstr(text, "\n  ");
+    if (joint != NULL)
+        memmove(joint, joint + 2, strlen(joint + 2) + 1);
     warn("%s", text);
 }
 

@@ -89,14 +89,16 @@ def no_memory_message():
 
 def launcher_messages():
     """Every line the launcher can print: the lines of its printf format strings, of its usage
-    line and banner, of its questions, of what its say() calls write and of the texts it returns
+    line and banner, of its questions and warnings, of what its say() calls write and of the texts it returns
     for them (the reasons a game could not run), and start-up's words on too little memory,
     each as a regular expression in which a conversion (%s, %lu ...) stands for any text."""
     lines = set(line.strip() for line in no_memory_message().split("\n"))
-    for path in glob.glob(os.path.join(SOURCE, "launcher", "**", "*.cpp"), recursive=True):
+    sources = glob.glob(os.path.join(SOURCE, "launcher", "**", "*.cpp"), recursive=True)
+    # The scale warnings' words, which CTLTEST shares, are formatted in the header.
+    for path in sources + [os.path.join(SOURCE, "launcher", "scales.h")]:
         with open(path, encoding="latin-1") as f:
             code = f.read()
-        calls = re.findall(r"(?:printf|AskKEY)\s*\((.*?)\);", code, re.S)
+        calls = re.findall(r"(?:printf|AskKEY|TellPLAYER|WarnPLAYER)\s*\((.*?)\);", code, re.S)
         usage = re.findall(r"(?:usage_line|program_banner)\[\]\s*=\s*(.*?);", code, re.S)
         texts = re.findall(r'(?:return|reason =)\s*("(?:[^"\\\n]|\\.)*")\s*;', code)
         for chunk in calls + usage + texts:

@@ -162,7 +162,8 @@ class SetupCheck(unittest.TestCase):
                             stdout="C:\\%s\\CHECK.TXT" % folder,
                             exit_code="C:\\%s\\CHECK.RC" % folder)
             # QUILLRUN at the same -scale, its input from NUL: no question.
-            run.run_program("C:\\QUILLRUN -scale %s -launch C:\\GAME.COM < NUL" % option,
+            # (-nowheel: where the driver has a wheel, the file's names would get warnings.)
+            run.run_program("C:\\QUILLRUN -nowheel -scale %s -launch C:\\GAME.COM < NUL" % option,
                             stdout="C:\\%s\\QR.TXT" % folder)
         run.command("CD \\SXUNDER")
         for i, value in enumerate(BAD_SCALES):

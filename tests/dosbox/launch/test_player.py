@@ -16,6 +16,9 @@ CT1_CFG = launchrun.own_text(launchrun.OWN_DUKE3D_CFG).replace(b"ControllerType 
 VECTOR_QUESTION = ("Warning: no NULL or iret interrupt vectors were found between 0x60 and 0x65\n"
                    "You can specify a vector with the -vector 0x<num> parameter.\n"
                    "Press a key to continue, Esc to stop.\n")
+# The game's file with a dead turning axis: a warning, and the question after it.
+DEAD_CFG = launchrun.with_scales(launchrun.own_text(launchrun.OWN_DUKE3D_CFG), 100, 65536)
+DEAD_WARNING = "Warning: MouseAnalogScale0 = 100 gives no motion: write 65536 instead.\n"
 CTRL_C = "0x2E03"
 F10 = "0x4400"
 
@@ -31,6 +34,11 @@ QUESTIONS = {
                  launchrun.IGNORED_QUESTION),
     "ct1nul": ("C:\\CT1", [], "-launch GAME.COM", None, True, ""),
     "ct3": ("C:\\DUKE", [], "-launch GAME.COM", [], True, ""),
+    # Any other warning asks too, so that it is read before the game's screen hides it.
+    "deadesc": ("C:\\DEAD", [], "-launch GAME.COM", [launchrun.ESC], False,
+                launchrun.WARNED_QUESTION + launchrun.NOT_STARTED),
+    "deadkey": ("C:\\DEAD", [], "-launch GAME.COM", ["y"], True, launchrun.WARNED_QUESTION),
+    "deadnul": ("C:\\DEAD", [], "-launch GAME.COM", None, True, ""),
     # HOGVECT stays: the last runs, all seven vectors taken.
     "vecesc": ("C:\\DUKE", ["HOGVECT 60 61 62 63 64 65 66"], "-launch GAME.COM",
                [launchrun.ESC], False, VECTOR_QUESTION + launchrun.NOT_STARTED),
@@ -44,6 +52,7 @@ class Questions(launchrun.SessionTest, unittest.TestCase):
     def build(cls, s):
         s.put("CT1\\DUKE3D.CFG", CT1_CFG)
         s.put("DUKE\\DUKE3D.CFG", launchrun.own_text(launchrun.OWN_DUKE3D_CFG))
+        s.put("DEAD\\DUKE3D.CFG", DEAD_CFG)
         s.command("TSRMOUSE")
         for name, (folder, setup, args, keys, _, _) in QUESTIONS.items():
             pushed = ["PUSHKEY " + " ".join(keys)] if keys else []
@@ -58,6 +67,8 @@ class Questions(launchrun.SessionTest, unittest.TestCase):
                 out = self.outcome(name)
                 self.assertIn(launchrun.MOUSE_READY + asked + ("GAME: " if runs else ""),
                               out.text)
+                if folder_of(name) == "C:\\DEAD":
+                    self.assertIn(DEAD_WARNING, out.text)
                 if runs:
                     self.assertGamePassed(out)
                 else:
@@ -72,27 +83,95 @@ class Questions(launchrun.SessionTest, unittest.TestCase):
         self.assertEqual(self.outcome("vecf10").game.intnum(), 0x66)
 
 
+def folder_of(name):
+    return QUESTIONS[name][0]
+
+
+def screen_lines(text):
+    """The text screen's rows as SCRDUMP wrote them, blanks cut, empty rows left out."""
+    return [line.rstrip() for line in text.split("\n") if line.strip()]
+
+
 class QuestionOnTheScreen(launchrun.SessionTest, unittest.TestCase):
-    """QUILLRUN ... > NUL, as in a player's batch file: the question still reaches the screen
+    """QUILLRUN ... > NUL or > QR.LOG, as in a player's batch file: the question still reaches
+    the screen, and so do the warning it is about and "The game was not started." after Esc
     (and nothing else of QUILLRUN's output does), and the key answers it."""
+
+    # name: (folder, key, output, the screen's rows)
+    SCREENS = {
+        "SCREEN": ("CT1", "y", "NUL", ["Warning: DUKE3D.CFG says ControllerType = 1, not 3:",
+                                         "  the game ignores Quillrun.",
+                                         "  Choose \"Keyboard and External\" in the game's "
+                                         "SETUP (ControllerType = 3).",
+                                         launchrun.IGNORED_QUESTION.rstrip("\n")]),
+        "DEADESC": ("DEAD", launchrun.ESC, "C:\\OUT\\QR.LOG",
+                    [DEAD_WARNING.rstrip("\n"), launchrun.WARNED_QUESTION.rstrip("\n"),
+                     launchrun.NOT_STARTED.rstrip("\n")]),
+    }
 
     @classmethod
     def build(cls, s):
         s.put("CT1\\DUKE3D.CFG", CT1_CFG)
+        s.put("DEAD\\DUKE3D.CFG", DEAD_CFG)
         s.command("TSRMOUSE")
-        s.run.command("C:")
-        s.run.command("CD \\CT1")
-        s.run.command("CLS")
-        s.run.command("PUSHKEY y")
-        s.run.command("QUILLRUN -launch GAME.COM > NUL")
-        s.run.run_program("SCRDUMP C:\\OUT\\SCREEN.TXT")
-        s.run.run_program("PUSHKEY -peek", exit_code="C:\\OUT\\SCREEN.PK")
+        for name, (folder, key, output, _) in cls.SCREENS.items():
+            s.run.command("C:")
+            s.run.command("CD \\" + folder)
+            s.run.command("CLS")
+            s.run.command("PUSHKEY " + key)
+            s.run.command("QUILLRUN -launch GAME.COM > " + output)
+            s.run.run_program("SCRDUMP C:\\OUT\\%s.TXT" % name)
+            s.run.run_program("PUSHKEY -peek", exit_code="C:\\OUT\\%s.PK" % name)
 
-    def test_the_question_reaches_the_screen_past_the_redirection(self):
-        screen = self.session.run.text("OUT\\SCREEN.TXT")
-        self.assertIn(launchrun.IGNORED_QUESTION, screen)
-        self.assertNotIn("Quillrun - Fixed mouse driver", screen, "the rest went to NUL")
-        self.assertEqual(self.session.run.exit_code("OUT\\SCREEN.PK"), 0, "the key was taken")
+    def test_the_question_and_what_it_is_about_reach_the_screen_past_the_redirection(self):
+        for name, (_, _, _, rows) in self.SCREENS.items():
+            with self.subTest(name):
+                screen = self.session.run.text("OUT\\%s.TXT" % name)
+                # The batch file echoes nothing: the screen, cleared before, holds QUILLRUN's.
+                self.assertEqual(screen_lines(screen), rows, screen)
+                self.assertNotIn("Quillrun - Fixed mouse driver", screen, "the rest went to NUL")
+                self.assertEqual(self.session.run.exit_code("OUT\\%s.PK" % name), 0,
+                                 "the key was taken")
+        log = self.session.run.text("OUT\\QR.LOG")
+        self.assertIn(DEAD_WARNING + launchrun.MOUSE_READY + launchrun.WARNED_QUESTION
+                      + launchrun.NOT_STARTED, log, "the file has it all")
+
+
+# name: (QUILLRUN's arguments, what it says at the end) for a slip in one of Quillrun's options
+SLIPS = {
+    "sclae": ("-sclae 50,0 -launch GAME.COM", "ERROR: Quillrun does not know the option -sclae.\n"
+              + launchrun.USAGE + "QUILLRUN /? tells more.\n" + launchrun.NOT_STARTED),
+    "vec60": ("-vector 60 -launch GAME.COM", "  Write it in hexadecimal after 0x: -vector 0x60\n"
+              "Use -vector 0x<num>"),
+}
+
+
+class Slips(launchrun.SessionTest, unittest.TestCase):
+    """A misspelt option before the game's name stops the run instead of being ignored, and the
+    vector without its 0x is told how to write it; the game's own options are its own."""
+
+    @classmethod
+    def build(cls, s):
+        s.put("DUKE\\DUKE3D.CFG", launchrun.own_text(launchrun.OWN_DUKE3D_CFG))
+        s.command("TSRMOUSE")
+        for name, (args, _) in SLIPS.items():
+            s.scenario(name, args, folder="C:\\DUKE")
+        s.scenario("gameopt", "-launch GAME.COM -sclae 50,0", folder="C:\\DUKE")
+
+    def test_a_slip_stops_the_run_and_says_what_to_write(self):
+        for name, (_, said) in SLIPS.items():
+            with self.subTest(name):
+                out = self.outcome(name)
+                self.assertIn(said, out.text)
+                self.assertTrue(out.text.endswith(launchrun.NOT_STARTED), out.text)
+                self.assertGameNotRun(out)
+                self.assertEqual(out.exit_code, 1)
+                self.assertVectorsRestored(out)
+
+    def test_the_games_own_options_pass_untouched(self):
+        out = self.outcome("gameopt")
+        self.assertGamePassed(out)
+        self.assertEqual(out.game.args[:2], ["-sclae", "50,0"])
 
 
 # name: (QUILLRUN's arguments, the start-up line, factors across and up and down)
