@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that the build and the tests need, and the npm package that runs
-# DOSBox-X, skipping what is already there.
+# Installs the Debian packages that the build and the tests need, and the npm packages that run
+# DOSBox-X, the browser page and its test, skipping what is already there.
 set -euo pipefail
 
 packages=(cmake make g++ binutils python3 googletest libgtest-dev dosbox libunicorn-dev
@@ -9,6 +9,8 @@ packages=(cmake make g++ binutils python3 googletest libgtest-dev dosbox libunic
 packages+=(mtools dosfstools)
 # The real-game tests run DOSBox on a virtual X display and press keys into its window.
 packages+=(xvfb xdotool)
+# The browser page's test drives a headless Chromium.
+packages+=(chromium)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -43,3 +45,15 @@ if [ "$have" != "$want" ]; then
     echo "Installing the npm package emulators $want"
     (cd "$node_dir" && npm ci --no-audit --no-fund --loglevel=error)
 fi
+
+# The browser page's npm packages (js-dos, and emulators for its DOSBox-X) and its test's
+# (puppeteer-core), each from its committed lock file; the copy of the lock file that an
+# install leaves in node_modules says whether the installed packages are that lock's.
+for dir in web tests/web; do
+    dir="$(cd "$(dirname "$0")/.." && pwd)/$dir"
+    if ! cmp -s "$dir/package-lock.json" "$dir/node_modules/.installed-lock.json"; then
+        echo "Installing the npm packages of $dir"
+        (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error &&
+         cp package-lock.json node_modules/.installed-lock.json)
+    fi
+done
