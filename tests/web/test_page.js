@@ -21,8 +21,9 @@ const { serve } = require("../../web/serve.js");
 const CHROMIUM = process.env.QR_CHROMIUM || "/usr/bin/chromium";
 // The CFG's scales are 65536 on both axes: Quillrun's factor is 65536 / 256.
 const FACTOR = 256;
-// Long enough for CTLTEST (18 polls a second) to see every state at least twice.
-const HOLD_MS = 250;
+// Long enough for CTLTEST (18 polls a second) to see every state several times, even in an
+// emulator slowed by a busy machine: two notches within one poll would count as one.
+const HOLD_MS = 400;
 const LIMIT_MS = 30000;
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
