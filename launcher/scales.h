@@ -36,15 +36,20 @@
 enum { SCALE_FINE, SCALE_DEAD, SCALE_PAST_LIMIT, SCALE_DEAD_SCALED, SCALE_PAST_SCALED };
 
 /* Reads one percentage from text up to `end` (a ',' or the terminator): an optional sign and
- * one to four digits, nothing else; 1 when it is one within the range, else 0. */
+ * decimal digits, leading zeros among them, nothing else; 1 when it is one within the range,
+ * else 0. */
 static inline int scale_parse_percent(const char *text, const char *end, int32_t *value)
 {
     const char *digits = text + (text[0] == '-' || text[0] == '+');
     size_t n = strspn(digits, "0123456789");
-    /* Five digits or more are out of range whatever they say, and never overflow here. */
-    if (n == 0 || n > 4 || digits + n != end)
+    if (n == 0 || digits + n != end)
         return 0;
-    int32_t v = (int32_t)strtol(digits, NULL, 10);
+    /* Leading zeros say nothing; five digits or more after them are out of range whatever they
+     * say, and never overflow here. */
+    const char *first = digits + strspn(digits, "0");
+    if (end - first > 4)
+        return 0;
+    int32_t v = (int32_t)strtol(first, NULL, 10);
     *value = text[0] == '-' ? -v : v;
     return v <= SCALE_MAX;
 }
