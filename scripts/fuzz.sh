@@ -2,9 +2,9 @@
 # Fuzzes the INI module and the launcher's command line: builds the libFuzzer targets (clang++,
 # address and undefined-behaviour sanitizers) into build-fuzz/ and runs one for a bounded time.
 #
-#   scripts/fuzz.sh ini 3600         every public read, for an hour
-#   scripts/fuzz.sh ini_write 600    one write with its invariants, for ten minutes
-#   scripts/fuzz.sh cmdline 3600     CheckParm, the vector option and the whole run, an hour
+#   scripts/fuzz.sh ini 3600         every public read and how its answers agree, for an hour
+#   scripts/fuzz.sh ini_write 600    one write (faults, a new file) and its invariants, 10 min
+#   scripts/fuzz.sh cmdline 3600     the options against models and the whole run, an hour
 #   scripts/fuzz.sh ini_pass 3600    the one pass over a file against the per-key reads, an hour
 #   scripts/fuzz.sh all 30           all four, 30 seconds each
 #   scripts/fuzz.sh build            only the build (CTest's fuzz_build; its fuzz_TARGET tests

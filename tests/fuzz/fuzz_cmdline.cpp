@@ -1,21 +1,30 @@
-// Arbitrary command lines through the launcher's whole run over the simulated DOS: CheckParm
-// against a model of its own, the vector option against a model of what may be taken, and
-// what the run leaves behind: the vector table as it was, no heap block, and a game started
-// with exactly its arguments, "-control" and the block's address.
+// Arbitrary command lines through the launcher's whole run over the simulated DOS, with or
+// without a game's configuration file: CheckParm against a model of its own, the vector option
+// against a model of what may be taken, and what the run leaves behind: the vector table as it
+// was, no heap block, and a game started with exactly its arguments, "-control" and the block's
+// address.  The block the game reads is held to models of -scale and -wheel over the file as
+// the INI module reads it key by key: the factors (and the motion the handler scales by them),
+// the buttons' functions and the wheel's rows; a -scale or -wheel value the models refuse
+// starts no game.
 //
 // Input: a byte of machine set-up (bit i, 0 to 6: vector 60h + i is in use; bit 7: no
-// mouse), the game's exit code, then the command tail, split at blanks and tabs as DOS
-// start-up splits it.
+// mouse), the game's exit code, a byte of file set-up (bits 0 and 1: no configuration file,
+// DUKE3D.CFG, SW.CFG or BLOOD.CFG; bit 2: the driver has a wheel), then the command tail, split
+// at blanks and tabs as DOS start-up splits it, up to a line feed; what follows it is the
+// file's text (none: a file of our own).
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "dossim.h"
+#include "ini/ini.h"
 #include "launcher/launch.h"
+#include "launcher/scales.h"
 
 int launch_main(int argc, char **argv);
 
@@ -119,16 +128,131 @@ int model_vector(const std::string &text, uint8_t occupied)
     return usable && !owned ? (int)value : -1;
 }
 
-// Raises the interrupt the block names a few times, as a game does.
+// The model of a -scale value: two percentages "X,Y", each an optional sign and decimal digits
+// (leading zeros say nothing) from -SCALE_MAX to SCALE_MAX; false when it is not that.
+bool model_scale(const std::string &text, int32_t percent[2])
+{
+    size_t comma = text.find(',');
+    if (comma == std::string::npos)
+        return false;
+    const std::string parts[2] = {text.substr(0, comma), text.substr(comma + 1)};
+    for (int a = 0; a < 2; a++) {
+        const std::string &part = parts[a];
+        size_t at = !part.empty() && (part[0] == '-' || part[0] == '+');
+        if (at == part.size())
+            return false;
+        int64_t v = 0;
+        for (size_t i = at; i < part.size(); i++) {
+            if (part[i] < '0' || part[i] > '9')
+                return false;
+            v = v > SCALE_MAX ? v : v * 10 + (part[i] - '0');
+        }
+        if (v > SCALE_MAX)
+            return false;
+        percent[a] = (int32_t)(part[0] == '-' ? -v : v);
+    }
+    return true;
+}
+
+// The model of a -wheel value: "UP,DOWN", two names that are not empty around one comma, each
+// cut as a function name is compared; false when it is not that.
+bool model_wheel(const std::string &text, std::string names[2])
+{
+    size_t comma = text.find(',');
+    if (comma == std::string::npos || comma == 0 || comma + 1 == text.size() ||
+        text.find(',', comma + 1) != std::string::npos)
+        return false;
+    names[0] = text.substr(0, comma).substr(0, CFG_NAMESIZE - 1);
+    names[1] = text.substr(comma + 1).substr(0, CFG_NAMESIZE - 1);
+    return true;
+}
+
+// The game's configuration files the launcher looks for, and the one the input names (none: "").
+const char *const kCfgNames[] = {"DUKE3D.CFG", "SW.CFG", "BLOOD.CFG", "REDNECK.CFG"};
+// The file written when the input names one but gives no text.
+const char kOwnCfg[] = "[Controls]\nControllerType = 3\nMouseAnalogScale0 = 65536\n"
+                       "MouseAnalogScale1 = -32768\nMouseButton0 = \"Fire\"\n"
+                       "MouseButton1 = \"Open\"\nMouseButtonClicked2 = \"Move_Forward\"\n"
+                       "[KeyDefinitions]\nMove_Forward = \"Up\" \"Kpad8\"\nFire = \"Ctrl\"\n"
+                       "Open = \"Space\"\nPrevious_Weapon = \"\"\nNext_Weapon = \"\"\n";
+
+// The game function code of `name` as the key-by-key reading of `cfg` gives it: its position
+// among the first GAMEFUNC_CODES keys of [KeyDefinitions], compared as cut to CFG_NAMESIZE - 1.
+int16_t model_code(const char *cfg, const std::string &name)
+{
+    char key[CFG_NAMESIZE];
+    for (int16_t k = 0; k < GAMEFUNC_CODES; k++) {
+        if (ini_getkey("KeyDefinitions", k, key, sizeof key, cfg) <= 0)
+            break;
+        if (strncmp(key, name.c_str(), sizeof key - 1) == 0)
+            return k;
+    }
+    return GAMEFUNC_NOTFOUND;
+}
+
+// The motion the driver gives at each request, and what the game read in the block after it.
+const int16_t kMotion[2] = {3, -2};
+std::vector<int32_t> game_axes;
+
+// Raises the interrupt the block names a few times with some motion, as a game does.
 void play(int argc, char **argv)
 {
     auto *block = (ExternalControlInfo *)dossim_from_linear(strtoul(argv[argc - 1], nullptr, 10));
     if (block == nullptr)
         fail("the game cannot find the block");
     for (int i = 0; i < 3; i++) {
+        dossim_mouse_motion(kMotion[0], kMotion[1]);
         block->command = CONTROL_GETINPUT;
         if (!dossim_raise((uint8_t)block->intnum))
             fail("no handler on the block's vector");
+        game_axes.push_back(block->axes[0]);
+        game_axes.push_back(block->axes[1]);
+    }
+}
+
+// What -scale and -wheel leave in the block of a game that ran, against the models over `cfg`
+// (empty: no file); `wheel`: the driver has one.
+void check_device(const std::vector<std::string> &words, const char *cfg, bool wheel)
+{
+    int32_t factor[2];
+    for (int a = 0; a < 2; a++)
+        factor[a] = ini_getl("controls", scalekeys[a], 65554, cfg) / 256;
+    int16_t p = model_checkparm(words, "scale");
+    int32_t percent[2] = {100, 100};
+    if (p != 0 && (p + 1 >= (int16_t)words.size() || !model_scale(words[p + 1], percent)))
+        fail("a game ran with a -scale the model refuses", words[p]);
+    for (int a = 0; a < 2; a++)
+        factor[a] = (int32_t)((int64_t)factor[a] * percent[a] / 100);
+    if (mouseaxis0 != factor[0] || mouseaxis1 != factor[1])
+        fail("the factors", std::to_string(mouseaxis0) + "," + std::to_string(mouseaxis1) +
+                                " for " + std::to_string(factor[0]) + "," +
+                                std::to_string(factor[1]));
+    for (size_t i = 0; i < game_axes.size(); i++) {
+        uint32_t want = (uint32_t)kMotion[i % 2] * (uint32_t)factor[i % 2];
+        if ((uint32_t)game_axes[i] != want)
+            fail("the motion the game read", std::to_string(game_axes[i]));
+    }
+
+    for (int i = 0; i < 6; i++) {
+        char name[CFG_NAMESIZE];
+        ini_gets("controls", buttonkeys[i], "NULL", name, sizeof name, cfg);
+        if (control.buttonmap[i % 3][i / 3] != model_code(cfg, name))
+            fail("a button's function", buttonkeys[i]);
+    }
+
+    int16_t w = model_checkparm(words, "wheel");
+    int16_t off = model_checkparm(words, "nowheel");
+    std::string names[2] = {"Previous_Weapon", "Next_Weapon"};
+    if (w != 0 && (off != 0 || w + 1 >= (int16_t)words.size() || !model_wheel(words[w + 1], names)))
+        fail("a game ran with a -wheel the model refuses", words[w]);
+    for (int d = 0; d < 2; d++) {
+        const uint8_t *row = control.buttonmap[WHEEL_UP_ROW + d];
+        int16_t code = wheel && off == 0 ? model_code(cfg, names[d]) : GAMEFUNC_NOTFOUND;
+        bool mapped = code != GAMEFUNC_NOTFOUND;
+        uint8_t want[2] = {(uint8_t)(mapped ? code : CONTROL_UNMAPPED),
+                           (uint8_t)(mapped ? GAMEFUNC_NOTFOUND : CONTROL_UNMAPPED)};
+        if (row[0] != want[0] || row[1] != want[1] || !(wheel_mask & (1 << d)) != !mapped)
+            fail("the wheel's row", names[d]);
     }
 }
 
@@ -150,6 +274,49 @@ void check_checkparm(const std::vector<std::string> &words, std::vector<char *> 
     }
 }
 
+// SCALE_Init and WHEEL_Init on their own over the command line in myargv, against the models
+// both ways: a value the model takes is taken, with the model's factors, and one it refuses is
+// refused.
+void check_options(const std::vector<std::string> &words, std::vector<char *> &argv)
+{
+    dossim_reset();
+    myargc = (int)words.size();
+    myargv = argv.data();
+    const int32_t base[2] = {256, -128};
+    mouseaxis0 = base[0];
+    mouseaxis1 = base[1];
+    int16_t p = model_checkparm(words, "scale");
+    int32_t percent[2] = {100, 100};
+    bool valid = p == 0 || (p + 1 < (int16_t)words.size() && model_scale(words[p + 1], percent));
+    if ((SCALE_Init() == 0) != valid)
+        fail("SCALE_Init against the model", p != 0 ? words[p] : "");
+    if (valid &&
+        (mouseaxis0 != base[0] * percent[0] / 100 || mouseaxis1 != base[1] * percent[1] / 100))
+        fail("the factors of -scale",
+             std::to_string(mouseaxis0) + "," + std::to_string(mouseaxis1));
+
+    dossim_mouse_install(0xFFFF);
+    dossim_mouse_wheel({});
+    ResetCONTROL();
+    int16_t w = model_checkparm(words, "wheel");
+    std::string names[2];
+    valid = w == 0 || (model_checkparm(words, "nowheel") == 0 && w + 1 < (int16_t)words.size() &&
+                       model_wheel(words[w + 1], names));
+    if ((WHEEL_Init() == 0) != valid)
+        fail("WHEEL_Init against the model", w != 0 ? words[w] : "");
+}
+
+char cfg_folder[] = "/tmp/fuzz_cmdline.XXXXXX";
+
+// Removes the configuration files and their folder.
+void remove_cfg_folder(void)
+{
+    for (const char *name : kCfgNames)
+        remove(name);
+    if (chdir("/") == 0)
+        rmdir(cfg_folder);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -158,16 +325,29 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     if (freopen("/dev/null", "w", stdout) == nullptr)
         abort();
     setenv("COMSPEC", kComspec, 1);
+    // The configuration files are real files in the current folder: a folder of our own, gone
+    // when the run ends.
+    if (mkdtemp(cfg_folder) == nullptr || chdir(cfg_folder) != 0)
+        abort();
+    atexit(remove_cfg_folder);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (size < 2)
+    if (size < 3)
         return 0;
     uint8_t machine = data[0];
     uint8_t game_exit = data[1];
-    std::string tail((const char *)data + 2, size - 2);
+    uint8_t files = data[2];
+    std::string tail((const char *)data + 3, size - 3);
+    std::string text;
+    size_t end = tail.find('\n');
+    if (end != std::string::npos) {
+        text = tail.substr(end + 1);
+        tail.erase(end);
+    }
+    const char *cfg = (files & 3) != 0 ? kCfgNames[(files & 3) - 1] : "";
 
     std::vector<std::string> words = split(tail);
     words.insert(words.begin(), "QUILLRUN.COM");
@@ -180,11 +360,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // The whole run, only with what DOS can give: a tail of at most 127 bytes, no NUL.
     if (tail.size() > 127 || tail.find('\0') != std::string::npos ||
-        tail.find_first_of("\r\n") != std::string::npos)
+        tail.find('\r') != std::string::npos)
         return 0;
+    check_options(words, argv);
     dossim_reset();
+    for (const char *name : kCfgNames)
+        remove(name);
+    if (cfg[0] != '\0') {
+        FILE *fp = fopen(cfg, "wb");
+        if (fp == nullptr)
+            abort();
+        const std::string &body = text.empty() ? std::string(kOwnCfg) : text;
+        fwrite(body.data(), 1, body.size(), fp);
+        fclose(fp);
+        dossim_add_entry(cfg, 0);
+    }
     if (!(machine & 0x80))
         dossim_mouse_install(0xFFFF);
+    if (files & 4)
+        dossim_mouse_wheel({});
+    game_axes.clear();
     for (int i = 0; i < 7; i++) {
         if (machine & (1 << i))
             dossim_occupy_vector((uint8_t)(0x60 + i));
@@ -236,5 +431,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     } else if (control.intnum < 0x60 || control.intnum > 0x66) {
         fail("the scan took a vector outside 60h to 66h");
     }
+    check_device(words, cfg, files & 4);
     return 0;
 }

@@ -1,9 +1,15 @@
-// Arbitrary file contents and one arbitrary write.  Always: the call succeeds and leaves no
-// companion file, and comment lines survive a store or a key deletion.  When the names and the
-// value can be written as they are: a stored value reads back, every other key that the
-// enumerations reach reads what it read before, and a deleted key or section reads as absent
-// (deleting again while a later twin shows up).  Lines longer than the line buffer are several
-// lines to the reader, and so they must be to the writer.
+// Arbitrary file contents and one arbitrary write, through ini_puts or, for a number, ini_putl;
+// now and then with no file before it, and now and then with one file operation failing.
+// Always: the call succeeds and leaves no companion file, and comment lines survive a store or
+// a key deletion.  Without a file, a deletion creates none.  When the names and the value can
+// be written as they are: a stored value (a number as ini_getl reads it) reads back, a new file
+// holds the header and the key line and nothing else, every other key that the enumerations
+// reach reads what it read before, and a deleted key or section reads as absent (deleting again
+// while a later twin shows up).  Lines longer than the line buffer are several lines to the
+// reader, and so they must be to the writer.  Under a failing operation the call either
+// reports the failure and leaves the file byte for byte as it was, or succeeds with the file
+// just as without the fault; it reports every failed create, close and rename, and leaves no
+// companion file either way.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <stdint.h>
 #include <stdlib.h>
@@ -12,6 +18,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "faults.h"
 #include "ini_files.h"
 #include "ini/ini.h"
 
@@ -97,12 +104,61 @@ void check(bool ok, const char *what)
     }
 }
 
-// Calls ini_puts and checks that it succeeded and left nothing beside the file.
-void put(const char *section, const char *key, const char *value, const std::string &path)
+// One write as the input asks for it: a null `key` deletes the section, a null `value` the key;
+// with `as_number`, `number` goes through ini_putl.
+struct Write {
+    const char *section, *key, *value;
+    bool as_number;
+    int32_t number;
+};
+
+int write(const Write &w, const std::string &path)
 {
-    check(ini_puts(section, key, value, path.c_str()) == 1, "the write succeeds");
+    return w.as_number ? ini_putl(w.section, w.key, w.number, path.c_str())
+                       : ini_puts(w.section, w.key, w.value, path.c_str());
+}
+
+// Whether nothing but the file itself (if anything) is left in the scratch folder.
+bool no_companion()
+{
     std::vector<std::string> left = scratch_listing();
-    check(left.empty() || (left.size() == 1 && left[0] == "fuzz.ini"), "no companion file left");
+    return left.empty() || (left.size() == 1 && left[0] == "fuzz.ini");
+}
+
+// Makes the write and checks that it succeeded and left nothing beside the file.
+void put(const Write &w, const std::string &path)
+{
+    check(write(w, path) == 1, "the write succeeds");
+    check(no_companion(), "no companion file left");
+}
+
+// The write again on the file as it was (`start`: "<missing>" for none) with call number `n` of
+// operation `kind` failing: all of it or none of it, and a failure that loses data reported.
+void check_faulted(const Write &w, const std::string &path, const std::string &start,
+                   const std::string &after, fault_kind kind, int n)
+{
+    scratch_clear();
+    if (start != "<missing>")
+        write_file(path, start);
+    faults_reset();
+    faults_arm(kind, n);
+    int result = write(w, path);
+    bool failed = faults_count(kind) >= n;
+    faults_arm(kind, 0);
+    const std::string now = read_file(path);
+    check(result == 1 || now == start, "a failed write leaves the file as it was");
+    check(result == 0 || now == after, "a write that succeeds under faults writes the same");
+    // A remove with nothing to remove and a write of no bytes (the empty run before a quote
+    // that write_quoted escapes) lose nothing when they fail; any other failure loses the new
+    // content, and the call must say so.
+    check(result == 0 || !failed || kind == FAULT_REMOVE || kind == FAULT_WRITE,
+          "a failed operation is reported");
+    check(result == 1 || failed, "a write fails only where an operation failed");
+    check(no_companion(), "no companion file left after a failure");
+    // The file as the write without faults left it, for the checks that follow.
+    scratch_clear();
+    if (after != "<missing>")
+        write_file(path, after);
 }
 
 } // namespace
@@ -112,31 +168,52 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzedDataProvider in(data, size);
     const int op = in.ConsumeIntegralInRange<int>(0, 7); // 0: delete section, 1: delete key
     const bool nameless = in.ConsumeIntegralInRange<int>(0, 5) == 0;
+    const bool no_file = in.ConsumeIntegralInRange<int>(0, 7) == 0;
+    const bool as_number = op >= 2 && in.ConsumeIntegralInRange<int>(0, 3) == 0;
+    // Half the runs then fail one operation: call number fault_at of kind `fault`.
+    const int fault = in.ConsumeIntegralInRange<int>(0, 2 * FAULT_KINDS - 1);
+    const int fault_at = in.ConsumeIntegralInRange<int>(1, 12);
+    const int32_t number = as_number ? in.ConsumeIntegral<int32_t>() : 0;
     const std::string section = in.ConsumeRandomLengthString(30);
     const std::string key = in.ConsumeRandomLengthString(30);
-    const std::string value = in.ConsumeRandomLengthString(60);
-    const std::string before = in.ConsumeRemainingBytesAsString();
+    const std::string value = as_number ? std::to_string(number) : in.ConsumeRandomLengthString(60);
+    const std::string before = no_file ? "" : in.ConsumeRemainingBytesAsString();
     const char *sp = nameless ? nullptr : section.c_str();
     const char *kp = op == 0 ? nullptr : key.c_str();
     const char *vp = op <= 1 ? nullptr : value.c_str();
     const std::string sname = nameless ? "" : section.c_str();
+    const Write w{sp, kp, vp, as_number, number};
 
     scratch_clear();
     const std::string path = scratch_path("fuzz.ini");
-    write_file(path, before);
+    if (!no_file)
+        write_file(path, before);
+    const std::string start = read_file(path);
     const bool exact =
         writable_section(sname) && writable_key(key.c_str()) && writable_value(value.c_str());
     const auto old = exact ? read_view(path) : decltype(read_view(path)){};
 
-    put(sp, kp, vp, path);
-    std::string after = read_file(path);
+    put(w, path);
+    const std::string after = read_file(path);
+    if (fault < FAULT_KINDS)
+        check_faulted(w, path, start, after, (fault_kind)fault, fault_at);
+    if (no_file) {
+        check((after == "<missing>") == (op <= 1), "a file is created for a store alone");
+        // The header when there is a section, then the key line.
+        if (exact && op >= 2) {
+            char name[600];
+            ini_getsection(0, name, sizeof name, path.c_str());
+            check(line_pieces(after).size() == (sname.empty() ? 1u : 2u) && name == sname,
+                  "a new file holds the header and the key line");
+        }
+    }
     // A name or a value with a line end in it writes lines of its own, and a key that begins
     // like a comment matches a comment line; any other store or key deletion keeps the comments.
     const char *kstart = key.c_str();
     while (is_blank(*kstart))
         kstart++;
-    if (op != 0 && one_line(sname) && one_line(key.c_str()) && one_line(value.c_str()) &&
-        *kstart != ';' && *kstart != '#')
+    if (op != 0 && !no_file && one_line(sname) && one_line(key.c_str()) &&
+        one_line(value.c_str()) && *kstart != ';' && *kstart != '#')
         check(comment_lines(after) == comment_lines(before), "comments survive");
     if (!exact)
         return 0;
@@ -153,11 +230,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!visible)
             break;
         check(round < rounds - 1, "repeated deletes end");
-        put(sp, kp, vp, path);
+        put(w, path);
     }
 
     if (op >= 2)
         check(gets(sp, kp, path) == value.c_str(), "a stored value reads back");
+    if (as_number)
+        check(ini_getl(sp, kp, ~number, path.c_str()) == number, "a stored number reads back");
     if (op == 1)
         check(gets(sp, kp, path) == ABSENT, "a deleted key reads as absent");
     for (const auto &e : old) {
