@@ -79,28 +79,21 @@ static_assert(sizeof(ExternalControlInfo) == CONTROL_SIZE, "the game expects 116
 
 extern "C" {
 
-/* --- Launcher and external control (options.cpp, control.cpp, rungame.cpp, main.cpp) --- */
+/* Each part below declares what one file defines, and its marker names that file (the test
+ * launch_map in tests/unit/launch holds them to it). */
 
-extern int myargc; /* the launcher's own command line, as main received it */
-extern char **myargv;
-
-extern ExternalControlInfo control;   /* the one block; its address never changes */
-extern int32_t control_started;       /* 1 while CONTROL_ISR is on vector `control.intnum` */
-extern uint8_t *control_stack;        /* the handler's private stack, from the heap */
-extern uint16_t control_stacksegment; /* SS the handler switches to: the data segment */
-extern uint32_t control_stackpointer; /* ESP the handler switches to: the stack + 2040 */
-extern uint16_t old_stacksegment;     /* the interrupted SS, saved by the handler */
-extern uint32_t old_stackpointer;     /* the interrupted full ESP, saved by the handler */
-extern farptr_t oldcontrolvector;     /* the owner of `intnum` before SetupCONTROL */
-
-/* The real-mode handler on vector `control.intnum`: samples the mouse when `command` is 1. */
-void CONTROL_ISR(void);
+/* --- The program (main.cpp) --- */
 
 /* The command line's form, the first line of the help and of the hint after a run without the
  * launch option. */
 extern const char usage_line[];
 /* The banner's three lines. */
 extern const char program_banner[];
+
+/* --- The command line (options.cpp) --- */
+
+extern int myargc; /* the launcher's own command line, as main received it */
+extern char **myargv;
 
 /* Position (1 or more) of the first argument whose first token is `check`, ignoring case and
  * any leading '-', '/' or '\'; 0 when no argument carries it. */
@@ -109,6 +102,12 @@ int16_t CheckParm(const char *check);
 /* Says that there is no launch option, naming the first argument written as an option that
  * Quillrun does not know (a slip such as -lauch), if any, and where the help is. */
 void hint_no_program(void);
+
+/* 0 after an error when one of Quillrun's own arguments joins an option and its value, as
+ * in -wheel=Fire,Open or -vector:0x61, which no lookup would see; else 1. */
+int32_t CheckFORMS(void);
+
+/* --- The control block, its vector and the handler's stack (control.cpp) --- */
 
 /* Puts `control` in its state before the configuration: signature set, maps unmapped. */
 void ResetCONTROL(void);
@@ -122,29 +121,13 @@ int32_t EmptyVECTOR(uint16_t n);
  * `control_started` 0 (with a message, and no vector changed) when it cannot. */
 void SetupCONTROL(void);
 
-/* Restores the vector, removes the guard and frees the stack when the handler is installed;
- * else does nothing. */
-void ShutdownCONTROL(void);
+/* --- Running the game (rungame.cpp) --- */
 
 /* Runs the game named after the launch option with the handler installed, then EndGAME (or,
  * when no game is run, ShutdownDevice); returns the exit status for the launcher: the game's
  * own code, or LAUNCH_FAILURE when it did not run.  On DOS the game's run is the program's
  * last act: the program ends with EndGAME's status instead of coming back here. */
 int32_t LaunchGAME(void);
-
-/* What follows the game names: the game as typed.  Resident on DOS. */
-extern char gamename[CONTROL_NAMESIZE];
-
-/* What follows a game's run, given spawnvp's result (the exit code, or -1 with errno): the
- * return line, or why the program run for it (spawn_program: the command interpreter for a
- * batch file) could not run; then ShutdownCONTROL and ShutdownDevice.
- * Returns the game's exit code, or LAUNCH_FAILURE when it did not run.  Resident on DOS: it
- * writes with write(), since the streams are released with the start-up code. */
-int EndGAME(int result);
-
-/* 0 after an error when one of Quillrun's own arguments joins an option and its value, as
- * in -wheel=Fire,Open or -vector:0x61, which no lookup would see; else 1. */
-int32_t CheckFORMS(void);
 
 /* --- Questions to the player (prompt.cpp) --- */
 
@@ -166,13 +149,9 @@ void WarnPLAYER(const char *text);
  * when standard input is not the keyboard. */
 int32_t AskKEY(const char *context, const char *question);
 
-/* --- Mouse device and game configuration (device.cpp, mouse.cpp) --- */
+/* --- The mouse device and its mapping from the configuration (device.cpp) --- */
 
-extern char inifile[12];   /* the game's configuration file; empty when none was found */
-extern int32_t mouseaxis0; /* horizontal scale factor */
-extern int32_t mouseaxis1; /* vertical scale factor */
-extern union REGS inregs;  /* registers handed to the mouse driver (only x.ax set) */
-extern union REGS outregs; /* registers the mouse driver returned */
+extern char inifile[12]; /* the game's configuration file; empty when none was found */
 
 /* The scale keys of [Controls], horizontal then vertical. */
 extern const char *const scalekeys[];
@@ -188,15 +167,16 @@ void FindCFG(void);
  * -1 after a message when not (no mouse, or a wrong wheel option). */
 int32_t InitializeDevice(void);
 
-/* Ends the use of the mouse; the driver is left as it is. */
-void ShutdownDevice(void);
-
 /* Writes the scaled motion since the last call and the button byte (with a wheel, its presses,
  * and then the wheel asked for again, INT 33h 11h) into `control`; the handler's path: no DOS
  * call, no output, no allocation.  On DOS the
  * handler (control_isr.S) samples the mouse in its own instructions, step for step as here,
  * and the emulator tests hold it to the same cases as the unit tests hold this. */
 void GetDeviceInput(void);
+
+/* The buttonstate bits of the wheel for one request that brought `count` notches: a notch is
+ * a press for one request and a release for at least the next one. */
+uint32_t WHEEL_Step(int8_t count);
 
 /* Position of `gamefunc` among the keys of the configuration's KeyDefinitions section when it
  * is below GAMEFUNC_CODES, else GAMEFUNC_NOTFOUND: always a code the game accepts. */
@@ -250,6 +230,11 @@ int32_t CFG_GetNumber(const char *Key, int32_t DefValue);
 /* What ini_getkey("KeyDefinitions", idx, Buffer, BufferSize, inifile) gives. */
 int16_t CFG_GetKeyName(int16_t idx, char *Buffer, int16_t BufferSize);
 
+/* --- The INT 33h driver (mouse.cpp) --- */
+
+extern union REGS inregs;  /* registers handed to the mouse driver (only x.ax set) */
+extern union REGS outregs; /* registers the mouse driver returned */
+
 /* 1 when an INT 33h driver is there and its reset reports a mouse, else 0. */
 int32_t MOUSE_Init(void);
 
@@ -258,9 +243,6 @@ int32_t MOUSE_GetButtons(void);
 
 /* The motion since the driver's counters were last read, in mickeys, sign-extended. */
 void MOUSE_GetDelta(int32_t *x, int32_t *y);
-
-/* Does nothing: the driver needs no release. */
-void MOUSE_Shutdown(void);
 
 /* 1 when the driver has the wheel extension and a wheel (INT 33h AX=11h), else 0.  From this
  * call on the driver reports the wheel in function 3 instead of acting on it itself. */
@@ -272,18 +254,55 @@ int8_t MOUSE_GetWheel(void);
 
 /* --- The mouse wheel as two buttons (wheel.cpp) --- */
 
-extern uint8_t wheel_mask;    /* WHEEL_UP | WHEEL_DOWN of the mapped rows; 0: no wheel */
-extern uint8_t wheel_held;    /* the WHEEL_ bit pressed in the last request, or 0 */
-extern int16_t wheel_pending; /* notches still to press: positive down, negative up */
-
 /* After the driver's reset: reads -wheel and -nowheel, asks the driver for its wheel and maps
  * the wheel's rows.  0 when the run may go on (wheel or none), -1 after a message when an
  * option is wrong. */
 int32_t WHEEL_Init(void);
 
-/* The buttonstate bits of the wheel for one request that brought `count` notches: a notch is
- * a press for one request and a release for at least the next one. */
-uint32_t WHEEL_Step(int8_t count);
+/* --- What the handler reads and writes while the game runs (resident/handler.cpp) --- */
+
+extern ExternalControlInfo control;   /* the one block; its address never changes */
+extern int32_t control_started;       /* 1 while CONTROL_ISR is on vector `control.intnum` */
+extern uint8_t *control_stack;        /* the handler's private stack, from the heap */
+extern uint16_t control_stacksegment; /* SS the handler switches to: the data segment */
+extern uint32_t control_stackpointer; /* ESP the handler switches to: the stack + 2040 */
+extern uint16_t old_stacksegment;     /* the interrupted SS, saved by the handler */
+extern uint32_t old_stackpointer;     /* the interrupted full ESP, saved by the handler */
+extern farptr_t oldcontrolvector;     /* the owner of `intnum` before SetupCONTROL */
+
+extern int32_t mouseaxis0; /* horizontal scale factor */
+extern int32_t mouseaxis1; /* vertical scale factor */
+
+extern uint8_t wheel_mask;    /* WHEEL_UP | WHEEL_DOWN of the mapped rows; 0: no wheel */
+extern uint8_t wheel_held;    /* the WHEEL_ bit pressed in the last request, or 0 */
+extern int16_t wheel_pending; /* notches still to press: positive down, negative up */
+
+/* Restores the vector, removes the guard and frees the stack when the handler is installed;
+ * else does nothing. */
+void ShutdownCONTROL(void);
+
+/* Ends the use of the mouse; the driver is left as it is. */
+void ShutdownDevice(void);
+
+/* Does nothing: the driver needs no release. */
+void MOUSE_Shutdown(void);
+
+/* --- The handler (resident/control_isr.S) --- */
+
+/* The real-mode handler on vector `control.intnum`: samples the mouse when `command` is 1. */
+void CONTROL_ISR(void);
+
+/* --- What follows the game (resident/aftergame.cpp) --- */
+
+/* What follows the game names: the game as typed.  Resident on DOS. */
+extern char gamename[CONTROL_NAMESIZE];
+
+/* What follows a game's run, given spawnvp's result (the exit code, or -1 with errno): the
+ * return line, or why the program run for it (spawn_program: the command interpreter for a
+ * batch file) could not run; then ShutdownCONTROL and ShutdownDevice.
+ * Returns the game's exit code, or LAUNCH_FAILURE when it did not run.  Resident on DOS: it
+ * writes with write(), since the streams are released with the start-up code. */
+int EndGAME(int result);
 }
 
 #endif /* __ASSEMBLER__ */
