@@ -101,14 +101,15 @@ void GetDeviceInput(void)
     /* The product keeps its low 32 bits, as the game expects of a large scale. */
     control.axes[0] = (int32_t)((uint32_t)control.axes[0] * (uint32_t)mouseaxis0);
     control.axes[1] = (int32_t)((uint32_t)control.axes[1] * (uint32_t)mouseaxis1);
+    /* A reset of the driver by anyone after our start-up (a DOS extender may make one just
+     * before the game's first request) turns the wheel off until the next 11h: asked before
+     * every read, it is on for each.  11h leaves the driver's count alone. */
+    if (wheel_mask != 0)
+        MOUSE_InitWheel();
     uint32_t buttons = (uint32_t)MOUSE_GetButtons();
     /* Without a wheel the driver's BH means nothing: the button byte alone. */
-    if (wheel_mask != 0) {
+    if (wheel_mask != 0)
         buttons |= WHEEL_Step(MOUSE_GetWheel());
-        /* A reset of the driver by anyone after our start-up (a DOS extender may make one)
-         * turns the wheel off until the next 11h: asked at every request, it stays on. */
-        MOUSE_InitWheel();
-    }
     control.buttonstate = buttons;
 }
 

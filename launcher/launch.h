@@ -167,9 +167,9 @@ void FindCFG(void);
  * -1 after a message when not (no mouse, or a wrong wheel option). */
 int32_t InitializeDevice(void);
 
-/* Writes the scaled motion since the last call and the button byte (with a wheel, its presses,
- * and then the wheel asked for again, INT 33h 11h) into `control`; the handler's path: no DOS
- * call, no output, no allocation.  On DOS the
+/* Writes the scaled motion since the last call and the button byte (with a wheel, asked for
+ * again with INT 33h 11h just before it is read, its presses) into `control`; the handler's
+ * path: no DOS call, no output, no allocation.  On DOS the
  * handler (control_isr.S) samples the mouse in its own instructions, step for step as here,
  * and the emulator tests hold it to the same cases as the unit tests hold this. */
 void GetDeviceInput(void);

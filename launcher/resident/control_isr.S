@@ -10,11 +10,12 @@
  * touched.
  *
  * For a request (command 1) the mouse is sampled as GetDeviceInput describes it: INT 33h
- * function 0Bh, both counts times their scales into axes[0] and axes[1], then function 3 for
- * the button byte into buttonstate, and with a wheel its notches as presses (WHEEL_Step),
- * then function 11h again, which keeps the wheel on after any reset of the driver.
- * Only AX is set for the driver (neither function takes anything else; the other registers
- * hold whatever the game left there), and only the registers each function answers are read.
+ * function 0Bh, both counts times their scales into axes[0] and axes[1]; with a wheel, function
+ * 11h, which turns the wheel on again after any reset of the driver; then function 3 for the
+ * button byte into buttonstate, and with a wheel its notches as presses (WHEEL_Step).
+ * Only AX is set for the driver (none of these functions takes anything else; the other
+ * registers hold whatever the game left there), and only the registers each function answers
+ * are read.
  */
 #include "launcher/launch.h"
 
@@ -68,13 +69,24 @@ CONTROL_ISR:
     imull %cs:mouseaxis1, %eax
     movl %eax, %cs:control + CONTROL_OFS_AXES + 4
 
-    /* The buttons: INT 33h 3, BL alone (BH is no button); AH, buttonstate's second byte,
-     * starts clear for the wheel's press */
+    /* Without a wheel: the buttons, INT 33h 3, BL alone (BH is no button) */
+    cmpb $0, %cs:wheel_mask
+    je .Lbuttons_only
+
+    /* Ask for the wheel before reading it: wheel drivers stop reporting it in BH at every reset
+     * (function 0 or 21h) until the next 11h, and a DOS extender may reset the driver at its
+     * start, after ours and before the game's first request (DOS/32A and the stand-alone
+     * DOS/4GW do).  Asked before every read, the wheel is on for it whoever reset the driver
+     * in between; 11h leaves the driver's count alone (functions 0, 3, 5, 6 and 21h clear it),
+     * so no notch waits for the next request.  Its answer is not needed. */
+    movw $0x11, %ax
+    int $0x33
+
+    /* The buttons: INT 33h 3, BL; AH, buttonstate's second byte, starts clear for the
+     * wheel's press */
     movw $3, %ax
     int $0x33
     movzbl %bl, %eax
-    cmpb $0, %cs:wheel_mask
-    je .Lstore_buttons
 
     /* The wheel (WHEEL_Step): BH, its notches since the last request, joins the notches still
      * to press, held within the backlog */
@@ -108,17 +120,12 @@ CONTROL_ISR:
     movw %cx, %cs:wheel_pending
     movb %ah, %cs:wheel_held
     andb %cs:wheel_mask, %ah
-    movl %eax, %cs:control + CONTROL_OFS_BUTTONSTATE
+    jmp .Lstore_buttons
 
-    /* Ask for the wheel again: wheel drivers stop reporting it in BH at every reset
-     * (function 0) until the next 11h, and a DOS extender may reset the driver at its start,
-     * after ours (the stand-alone DOS/4GW does).  Asked at every request, the wheel stays on
-     * whoever reset the driver in between.  It comes after function 3, so that a driver that clears its count on 11h
-     * loses no notch of a request; its answer is not needed. */
-    movw $0x11, %ax
+.Lbuttons_only:
+    movw $3, %ax
     int $0x33
-    jmp .Lleave_private_stack
-
+    movzbl %bl, %eax
 .Lstore_buttons:
     movl %eax, %cs:control + CONTROL_OFS_BUTTONSTATE
 

@@ -161,8 +161,9 @@ TEST(Handler, UsesExactlyThirtySixBytesOfTheCallersStack)
 
 TEST(Handler, CallsOnlyMotionThenButtonsAndOnlyForGetInput)
 {
-    /* The wheel's count comes with the buttons; with a wheel, 11h follows them, which turns
-     * the wheel on again after a reset by somebody else, and nothing follows 11h. */
+    /* The wheel's count comes with the buttons; with a wheel, 11h comes just before them,
+     * which turns the wheel on again after a reset by somebody else (a DOS extender's, before
+     * the game's first request) in time for the read, and nothing follows the buttons. */
     for (uint8_t wheel : {0, (int)W_UP, (int)W_BOTH}) {
         open_machine(256, 256, wheel);
         for (bool hostile : {false, true}) {
@@ -173,10 +174,9 @@ TEST(Handler, CallsOnlyMotionThenButtonsAndOnlyForGetInput)
             for (const InterruptSeen &seen : r.interrupts)
                 EXPECT_EQ(seen.intno, 0x33);
             EXPECT_EQ(r.interrupts[0].ax, 0x0B);
-            EXPECT_EQ(r.interrupts[1].ax, 3);
-            if (wheel) {
-                EXPECT_EQ(r.interrupts[2].ax, 0x11);
-            }
+            if (wheel)
+                EXPECT_EQ(r.interrupts[1].ax, 0x11);
+            EXPECT_EQ(r.interrupts.back().ax, 3);
         }
     }
     RequestReport r;

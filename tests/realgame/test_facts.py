@@ -16,11 +16,10 @@ QUILLRUN, their demo records read tic by tic.  What test_duke.py and test_sw.py 
   MouseAiming = 0 switches aiming on, pressed again off.
 - The wheel after a reset of the driver: TSRMOUSE, like CuteMouse, turns the wheel off at every
   reset until the next 11h.  The extender bound into these two games makes no reset that
-  reaches the driver (test_duke.py's and test_sw.py's wheel cases pass on that rule, and did
-  before the handler asked for the wheel again), so here a batch file resets the driver
-  between QUILLRUN's start-up and the game, as the stand-alone DOS/4GW does at its start: the
-  game's first poll finds the wheel off and turns it on again, and every notch arrives from
-  the second tic on."""
+  reaches the driver (test_duke.py's and test_sw.py's wheel cases pass on that rule), so here a
+  batch file resets the driver between QUILLRUN's start-up and the game, as the stand-alone
+  DOS/4GW and DOS/32A do at their start: the handler asks for the wheel before every read, so
+  the game's first poll turns it on again in time and every notch arrives in its own tic."""
 
 import realgame
 from realgame import Case, DUKE, SW
@@ -87,8 +86,8 @@ def reset_first(game):
 
 fact(duke, Case("duke_wheel_reset", mouse="-wheel 1,0,-1,0,-2 0,0", batch=reset_first(DUKE),
                 doc="Duke 1.3D: the wheel after a reset of the driver"),
-     [duke.ZERO, D(bits=duke.NEXT_WEAPON), duke.ZERO, D(bits=duke.PREVIOUS_WEAPON), duke.ZERO,
-      D(bits=duke.PREVIOUS_WEAPON), duke.ZERO, D(bits=duke.PREVIOUS_WEAPON)],
+     [D(bits=duke.NEXT_WEAPON), duke.ZERO, D(bits=duke.PREVIOUS_WEAPON), duke.ZERO,
+      D(bits=duke.PREVIOUS_WEAPON), duke.ZERO, D(bits=duke.PREVIOUS_WEAPON), duke.ZERO],
      quillrun=[duke.READY, duke.WHEEL_LINE])
 
 fact(sw, Case("sw_square_half", mouse="64,0 8,0 0,0", cfg={"MouseAnalogScale0": 46341},
@@ -115,7 +114,7 @@ fact(sw, Case("sw_past_limit", mouse="1,0 -1,0 0,0", cfg={"MouseAnalogScale0": -
      quillrun=[PAST % -655617, sw.READY, realgame.WARNED])
 fact(sw, Case("sw_wheel_reset", mouse="-wheel 1,0,-1,0 0,0 0,0 0,0 0,0 0,0",
               batch=reset_first(SW), doc="SW 1.2: the wheel after a reset of the driver"),
-     [sw.ZERO, S(bits=sw.NEXT_WEAPON), sw.ZERO, S(bits=sw.PREVIOUS_WEAPON), sw.ZERO],
+     [S(bits=sw.NEXT_WEAPON), sw.ZERO, S(bits=sw.PREVIOUS_WEAPON), sw.ZERO, sw.ZERO],
      quillrun=[sw.READY, sw.WHEEL_LINE])
 
 

@@ -47,9 +47,10 @@ class Wheel(launchrun.SessionTest, unittest.TestCase):
         s.scenario("nowheel", "-nowheel " + GAME, folder="C:\\DUKE", setup=[MOUSE + WHEEL])
         s.scenario("badvalue", "-wheel Next_Weapon " + GAME, folder="C:\\DUKE",
                    setup=[MOUSE + WHEEL])
-        # The game resets the driver before its first poll, as the stand-alone DOS/4GW does at
-        # its start, and the driver then keeps the wheel off until it is asked for it again.
-        s.scenario("reset", "-launch GAME.COM -reset -polls %d" % (len(NOTCHES) + 1),
+        # The game resets the driver before its first poll, as DOS/32A and the stand-alone
+        # DOS/4GW do at their start, and the driver then keeps the wheel off until it is asked
+        # for it again.
+        s.scenario("reset", "-launch GAME.COM -reset -polls %d" % len(NOTCHES),
                    folder="C:\\DUKE", setup=[MOUSE + WHEEL])
 
     def assertToday(self, out):
@@ -107,13 +108,13 @@ class Wheel(launchrun.SessionTest, unittest.TestCase):
                          [1 | (w & DOWN) for w in WHEEL_POLLS])
 
     def test_the_wheel_survives_a_reset_of_the_driver_by_the_game(self):
-        """The first poll after the reset finds the wheel off (and turns it on again): every
-        notch arrives, one poll later."""
+        """The first poll after the reset turns the wheel on again before it reads it: every
+        notch arrives in its own poll."""
         out = self.outcome("reset")
         self.assertGamePassed(out)
         self.assertIn("\nMouse driver, INT 33h AX=0000h: AX=FFFF BX=0003\nPoll 1: ", out.text)
         self.assertEqual([b for _, _, b in out.game.motion()],
-                         [1] + [1 | w for w in WHEEL_POLLS])
+                         [1 | w for w in WHEEL_POLLS])
         self.assertIn("\nWheel: 2 presses up, 3 down\n", out.text)
         self.assertVectorsRestored(out)
 

@@ -31,17 +31,17 @@ TEST_P(WheelPresses, AreOneRequestDownAndOneUpPerNotch)
         // Never held: a wheel bit is clear in the request after the one that set it.
         EXPECT_EQ(control.buttonstate & last & 0x300u, 0u);
         last = control.buttonstate;
-        // The count came with the buttons; the wheel is asked for again after them.
+        // The count comes with the buttons; the wheel is asked for again just before them.
         ASSERT_EQ(dossim_calls.size(), 3u);
         EXPECT_EQ(dossim_calls[0].in.x.ax, 0x0B);
-        EXPECT_EQ(dossim_calls[1].in.x.ax, 3);
-        EXPECT_EQ(dossim_calls[2].in.x.ax, 0x11);
+        EXPECT_EQ(dossim_calls[1].in.x.ax, 0x11);
+        EXPECT_EQ(dossim_calls[2].in.x.ax, 3);
     }
 }
 
-// A reset of the driver after the start-up (the stand-alone DOS/4GW makes one before the
-// game's first request) turns the wheel off until the next 11h.  The first request after it finds
-// the wheel off and turns it on again; from the next one on every notch arrives.
+// A reset of the driver after the start-up (DOS/32A and the stand-alone DOS/4GW make one before
+// the game's first request) turns the wheel off until the next 11h.  The first request turns
+// it on again before it reads the wheel: every notch arrives in its own request.
 TEST_P(WheelPresses, SurviveAResetOfTheDriverBeforeTheFirstRequest)
 {
     const WheelCase &c = GetParam();
@@ -54,11 +54,9 @@ TEST_P(WheelPresses, SurviveAResetOfTheDriverBeforeTheFirstRequest)
     union REGS r = {};
     int86(0x33, &r, &r);
     ASSERT_EQ(r.x.ax, 0xFFFF);
-    std::vector<uint8_t> want(1, 0);
-    want.insert(want.end(), c.presses.begin(), c.presses.end());
-    for (size_t i = 0; i < want.size(); i++) {
+    for (size_t i = 0; i < c.presses.size(); i++) {
         GetDeviceInput();
-        EXPECT_EQ(control.buttonstate, 5u | (uint32_t)want[i] << 8) << "request " << i;
+        EXPECT_EQ(control.buttonstate, 5u | (uint32_t)c.presses[i] << 8) << "request " << i;
     }
 }
 
