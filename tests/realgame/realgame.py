@@ -18,6 +18,7 @@ QUILLRUN gets; run_duke(case) / run_sw(case) run it and return a Result:
     result.chain_before, .chain_after       # MCBWALK's memory control block chain
     result.model               # what GAME.COM received from the same script and CFG
                                # (launchrun.GameReport), when the case asks for it (model=True)
+    result.files               # {C: name: text} of the files the case's setup named
 
 Case fields (all but the name optional):
     mouse    TSRMOUSE's arguments (motion pairs, -buttons, -presses, -wheel); None: no
@@ -36,6 +37,11 @@ Case fields (all but the name optional):
              script and no model (Duke Nukem 3D only: its level ends by itself)
     batch    lines of a batch file GO.BAT in the game's folder, which QUILLRUN then launches in
              place of the game, with the game's arguments (%1 ...); it starts the game itself
+    setup    setup(run) is called once the game's files are in C:\GAME, before anything runs:
+             it may add files and commands to the harness.DosRun run (a DOS extender, say)
+             and return the C: files whose texts the Result keeps in .files, by name
+    launch   what QUILLRUN launches in place of the game's name (e.g. a loader and the game);
+             the game's arguments follow it, and "Returned from" names its first word
 
 A test script keeps its cases in a list and ends with realgame.main(CASES, check): CTest runs
 `script CASE` for each case (see CMakeLists.txt: every test_*.py here is listed with --list and
@@ -82,7 +88,8 @@ class Case:
     """One run of a real game: see the module's description."""
 
     def __init__(self, name, mouse=None, cfg=None, options="", after="", model=False,
-                 model_polls=None, play=None, doc="", batch=None, keys=None):
+                 model_polls=None, play=None, doc="", batch=None, keys=None, setup=None,
+                 launch=None):
         if play and (mouse or model):
             raise ValueError("a case with play has DOSBox-X's own mouse: no script, no model")
         if not re.match(r"^[a-z0-9_]+$", name):
@@ -98,6 +105,14 @@ class Case:
         self.doc = doc
         self.batch = batch
         self.keys = keys
+        self.setup = setup
+        self.launch = launch
+
+    def launched(self, game):
+        """The name in QUILLRUN's "Returned from" line: the program it launched."""
+        if self.batch is not None:
+            return "GO.BAT"
+        return self.launch.split()[0] if self.launch else game.exe
 
     def pairs(self):
         """The (x, y) motion pairs of the mouse script."""
@@ -182,6 +197,8 @@ class Result:
         self.chain_before, self.chain_after = _chain(chain_before), _chain(chain_after)
         self.largest_before, self.largest_after = _largest(chain_before), _largest(chain_after)
         self.model = model
+        # The texts of the files the case's setup asked for, by their C: names.
+        self.files = {}
         lines = text.split("\n")
         end = next((i for i, l in enumerate(lines) if l.startswith("Returned from ")),
                    len(lines))
@@ -381,7 +398,8 @@ def _mouse_script(game, case):
 def put_game(run, game, case):
     """Puts into run's C: the tools (C:\\BIN), game's files, its group file and its CFG made for
     case (C:\\GAME), and case's GO.BAT; makes C:\\OUT, sets the PATH and goes to the game's
-    folder.  Returns the program that QUILLRUN launches there: the game, or GO.BAT."""
+    folder.  Returns the program that QUILLRUN launches there: the game (or case.launch), or
+    GO.BAT."""
     sources = [realworld(game.folder, name) for name in game.files + [game.cfg]]
     for tool in TOOLS:
         run.put_file("BIN\\%s.COM" % tool, harness.dos_bin(tool + ".COM"))
@@ -392,7 +410,7 @@ def put_game(run, game, case):
     with open(sources[-1], "rb") as f:
         cfg = cfg_with(cfg_with(f.read(), game.base_cfg), case.cfg)
     run.put_bytes("GAME\\" + game.cfg, cfg)
-    program = game.exe
+    program = case.launch or game.exe
     if case.batch is not None:
         program = "GO.BAT"
         run.put_bytes("GAME\\" + program, "".join(line + "\r\n" for line in case.batch))
@@ -448,6 +466,7 @@ def run_game(game, case, time_limit=TIME_LIMIT):
         run.set_config("dosbox", "memsize", 32)
     try:
         program = put_game(run, game, case)
+        kept = case.setup(run) if case.setup else None
         quillrun = "QUILLRUN %s-launch " % (case.options + " " if case.options else "")
         after = " " + case.after if case.after else ""
         if case.model:
@@ -474,7 +493,9 @@ def run_game(game, case, time_limit=TIME_LIMIT):
             run_dosbox(run, game.key, time_limit)
         check_mouse(run, mouse)
         model = launchrun.GameReport(run.text("OUT\\MODEL.TXT")) if case.model else None
-        return result(run, game, case, model)
+        outcome = result(run, game, case, model)
+        outcome.files.update((name, run.text(name)) for name in kept or ())
+        return outcome
     except BaseException:
         run.keep()
         raise
@@ -517,7 +538,8 @@ def check_run(test, result, quillrun, external=True, vector=0x60):
     out = result.text
     test.assertEqual(result.quillrun_lines,
                      BANNER + ["Configuration File: " + result.game.cfg] + list(quillrun), out)
-    test.assertEqual(result.after_lines, ["Returned from " + result.game.exe], out)
+    test.assertEqual(result.after_lines,
+                     ["Returned from " + result.case.launched(result.game)], out)
     test.assertEqual(EXTERNAL % vector in result.game_lines, external, out)
     test.assertEqual(result.changed_vectors(), [], out)
     test.assertIsNotNone(result.largest_before, result.chain_before)
