@@ -34,9 +34,17 @@ namespace
 const char kDelims[] = "\\-/";
 
 // Fails the run with a message: libFuzzer keeps the input.
+// The folder the fuzzer was started in (its corpus and artifact paths may be relative to it),
+// and ours, which holds the configuration files and is the current folder while an input runs.
+char start_folder[4096];
+char cfg_folder[] = "/tmp/fuzz_cmdline.XXXXXX";
+
+// Fails the run with a message: libFuzzer keeps the input, where its paths say.
 [[noreturn]] void fail(const char *what, const std::string &detail = "")
 {
     fprintf(stderr, "fuzz_cmdline: %s %s\n", what, detail.c_str());
+    if (chdir(start_folder) != 0)
+        fprintf(stderr, "fuzz_cmdline: cannot go back to %s\n", start_folder);
     abort();
 }
 
@@ -306,15 +314,12 @@ void check_options(const std::vector<std::string> &words, std::vector<char *> &a
         fail("WHEEL_Init against the model", w != 0 ? words[w] : "");
 }
 
-char cfg_folder[] = "/tmp/fuzz_cmdline.XXXXXX";
-
 // Removes the configuration files and their folder.
 void remove_cfg_folder(void)
 {
     for (const char *name : kCfgNames)
-        remove(name);
-    if (chdir("/") == 0)
-        rmdir(cfg_folder);
+        remove((std::string(cfg_folder) + "/" + name).c_str());
+    rmdir(cfg_folder);
 }
 
 } // namespace
@@ -327,16 +332,17 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     setenv("COMSPEC", kComspec, 1);
     // The configuration files are real files in the current folder: a folder of our own, gone
     // when the run ends.
-    if (mkdtemp(cfg_folder) == nullptr || chdir(cfg_folder) != 0)
+    if (getcwd(start_folder, sizeof start_folder) == nullptr || mkdtemp(cfg_folder) == nullptr)
         abort();
     atexit(remove_cfg_folder);
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+// One input, run in our folder.
+static void run_input(const uint8_t *data, size_t size)
 {
     if (size < 3)
-        return 0;
+        return;
     uint8_t machine = data[0];
     uint8_t game_exit = data[1];
     uint8_t files = data[2];
@@ -361,7 +367,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The whole run, only with what DOS can give: a tail of at most 127 bytes, no NUL.
     if (tail.size() > 127 || tail.find('\0') != std::string::npos ||
         tail.find('\r') != std::string::npos)
-        return 0;
+        return;
     check_options(words, argv);
     dossim_reset();
     for (const char *name : kCfgNames)
@@ -404,7 +410,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (dossim_runs.empty()) {
         if (status != 0 && status != LAUNCH_FAILURE)
             fail("exit status without a game", std::to_string(status));
-        return 0;
+        return;
     }
 
     // A game ran: with the name after the launch option, every argument after it, then
@@ -432,5 +438,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fail("the scan took a vector outside 60h to 66h");
     }
     check_device(words, cfg, files & 4);
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (chdir(cfg_folder) != 0)
+        fail("cannot enter", cfg_folder);
+    run_input(data, size);
+    if (chdir(start_folder) != 0)
+        fail("cannot go back to", start_folder);
     return 0;
 }
