@@ -3,6 +3,7 @@
  * on the machine code itself: every register back in full width, 36 bytes of the caller's stack,
  * the driver calls and nothing else, the sampled fields and nothing else, and a private stack
  * that the handler stays inside. */
+#include "case_name.h"
 #include "machine.h"
 #include "wheel_cases.h"
 
@@ -332,9 +333,6 @@ TEST_P(HandlerWheel, MakesEachNotchAPressOfOneRequest)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sequences, HandlerWheel, ::testing::ValuesIn(wheel_cases()),
-                         [](const testing::TestParamInfo<WheelCase> &info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Sequences, HandlerWheel, ::testing::ValuesIn(wheel_cases()), CaseName());
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "ini/ini.h"
 #include "ini_files.h"
 #include "ini_pass_check.h"
@@ -122,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "[Controls]\nJunk = " + std::string(504, 'j') + "MouseButton0 = Fire\n" + kKeys},
         FileCase{"EntriesBeforeTheHeaders", "MouseButton0 = Open\nOpen = 1\n[Controls]\n" + kKeys},
         FileCase{"Empty", ""}),
-    [](const testing::TestParamInfo<FileCase> &info) { return std::string(info.param.name); });
+    CaseName());
 
 // The project's own configuration files, as the games write them.
 TEST(IniPass, AgreesWithThePerKeyReadsOnOwnFiles)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "dossim.h"
 #include "launcher/launch.h"
 
@@ -57,14 +58,6 @@ std::string controller_warning(const std::string &cfg, const std::string &value)
 // ({"-vector", "0x61"}: "Dash_vector_0x61"; nothing: "Empty"), cut to 48 characters and then
 // told apart by the case's index.
 std::string words_name(const std::vector<std::string> &words, size_t index);
-
-// Names a parameterised case by its own `name` field, so that CTest shows what the case is.
-struct CaseName {
-    template <class Case> std::string operator()(const testing::TestParamInfo<Case> &info) const
-    {
-        return std::string(info.param.name);
-    }
-};
 
 // The text a file holds, or "" when it cannot be read.
 std::string read_file(const std::string &path);
