@@ -7,7 +7,8 @@ memory after the game as before it.
   by DOS/32A's own binder (SB /R) in the test's scratch folder, so the bound game never exists
   outside a run;
 - DOS/32A as a loader of the unchanged game: QUILLRUN -launch DOS32A.EXE GAME.EXE ...;
-- HDPMI32 3.18, resident (-r) before the runs, as the DPMI host of the game's own DOS/4GW.
+- HDPMI32 3.18, resident (-r) before the runs, as the DPMI host of the game's own DOS/4GW;
+- DOS/32A bound in, started with HDPMI32 resident.
 
 DOS/32A resets the mouse driver at its start (INT 33h 21h, then 0), after QUILLRUN's start-up
 and before the game's first request, and the scripted driver, like CuteMouse, then keeps the
@@ -54,8 +55,14 @@ def hdpmi32(run, game):
     run.run_program("HDPMI32 -r", stdout="NUL")
 
 
+def dos32a_hdpmi32(run, game):
+    """DOS/32A bound in, with HDPMI32 resident before it."""
+    hdpmi32(run, game)
+    return dos32a_bound(run, game)
+
+
 SETUPS = [("dos32a", dos32a_bound, False), ("dos32a_loader", dos32a_loader, True),
-          ("hdpmi32", hdpmi32, False)]
+          ("hdpmi32", hdpmi32, False), ("dos32a_hdpmi32", dos32a_hdpmi32, False)]
 
 # Both games' scripts: the wheel down in the first tic and up in the third, the left button
 # (Fire) in the first two, forward and back, then turning right and back (moving first: the
@@ -88,9 +95,9 @@ def run(case):
 
 def check(test, case, result):
     case.game.check(test, case, result)
-    if case.label == "dos32a":
+    if BIND_OUT in result.files:
         test.assertIn(BOUND, result.files[BIND_OUT], result.files[BIND_OUT])
-    if case.label == "hdpmi32":
+    if case.label.endswith("hdpmi32"):
         test.assertRegex(result.chain_before, r"name HDPMI32\b", result.chain_before)
 
 
