@@ -384,9 +384,10 @@ def print_table(build_dir, mem, cost, low):
                                    verdict(wheel_instructions, TARGET_WHEEL_INSTRUCTIONS)))
     compared("mouse driver calls (INT 33h)", int(cost["driver_calls"]),
              int(cost["floor_driver_calls"]))
-    # The wheel is asked for again (11h) at every request, so that a reset of the driver
-    # after the start-up does not end it: one more driver call per request.
-    compared("  with a wheel (0Bh, 3, then 11h again)", int(cost["wheel_driver_calls"]),
+    # The wheel is asked for again (11h) at every request, just before it is read, so that a
+    # reset of the driver after the start-up neither ends it nor delays a notch: one more
+    # driver call per request.
+    compared("  with a wheel (0Bh, 11h again, then 3)", int(cost["wheel_driver_calls"]),
              int(cost["floor_driver_calls"]))
     row("own instructions with a command other than 1", int(cost["own_instructions_other_command"]))
     compared("private stack high-water, bytes (of %d)" % cost["private_stack_size"],
