@@ -8,3 +8,5 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 python3 "$top/bench/run_bench.py" --build-dir "$top/build" "$@"
 echo
 python3 "$top/bench/startup.py" --build-dir "$top/build"
+echo
+python3 "$top/bench/checktime.py" --build-dir "$top/build"

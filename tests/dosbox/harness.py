@@ -167,6 +167,41 @@ def main(reason=NO_FIXTURES, files="the players' files"):
     sys.exit(0)
 
 
+class TranscriptChecks:
+    """Mixin for a unittest.TestCase whose checks read what a DosRun left (the one dos_run()
+    returns): a failed check keeps that run's scratch folder and names it, and a text that
+    assertIn or assertNotIn looked in is shown as its lines, not as one repr."""
+
+    def dos_run(self):
+        """The run whose outputs the checks read, or None."""
+        return None
+
+    def _formatMessage(self, msg, standardMsg):
+        text = super()._formatMessage(msg, standardMsg)
+        run = self.dos_run()
+        if run is None:
+            return text
+        return "%s\n(the DOS files and outputs are kept in %s)" % (text, run.keep())
+
+    def _text_check(self, failed, member, container, msg, what):
+        """Fails, showing container as lines, when failed; msg is left out when it is that
+        same text, which would show it twice."""
+        if failed:
+            shown = container if container.endswith("\n") else container + "\n"
+            self.fail(self._formatMessage(None if msg == container else msg,
+                                          "%r %s this text:\n%s" % (member, what, shown)))
+
+    def assertIn(self, member, container, msg=None):
+        if isinstance(container, str) and isinstance(member, str):
+            self._text_check(member not in container, member, container, msg, "is not in")
+        super().assertIn(member, container, msg)
+
+    def assertNotIn(self, member, container, msg=None):
+        if isinstance(container, str) and isinstance(member, str):
+            self._text_check(member in container, member, container, msg, "is in")
+        super().assertNotIn(member, container, msg)
+
+
 def errorlevel_ladder(dos_file):
     """DOS lines that write the last program's exit code, in decimal, into dos_file.
 

@@ -164,6 +164,18 @@ class Outcome:
         return changed_vectors(self.ivt_before, self.ivt_after)
 
 
+def check_scenario_name(name, names):
+    """Raises ValueError, saying why, when name cannot name a scenario among names: its files
+    in C:\\OUT are NAME.TXT and the like, so it must be a DOS name, and one of its own."""
+    if len(name) > 8:
+        raise ValueError("scenario name %r has %d characters, more than the 8 of a DOS file "
+                         "name (its outputs are C:\\OUT\\%s.TXT ...)" % (name, len(name), name))
+    if not name or not re.match(r"^[A-Za-z0-9_$~!#%&@^-]+$", name):
+        raise ValueError("scenario name %r is no DOS file name" % name)
+    if name.upper() in (n.upper() for n in names):
+        raise ValueError("scenario name %r is taken by another scenario of the session" % name)
+
+
 class Session:
     """One DOSBox run holding several scenarios, in the order they are added."""
 
@@ -190,7 +202,7 @@ class Session:
         session's) is the file or device QUILLRUN reads its keys from instead of the keyboard:
         "NUL" for a run as in a batch file whose input is redirected, which asks nothing.
         through is a program that runs QUILLRUN, with its arguments ("LOWMEM 30")."""
-        assert len(name) <= 8 and name not in self.names, name
+        check_scenario_name(name, self.names)
         self.names.append(name)
         drive, path = folder.split(":", 1)
         self.run.command(drive + ":")
@@ -218,13 +230,17 @@ class Session:
         return results
 
 
-class SessionTest:
+class SessionTest(harness.TranscriptChecks):
     """Mixin for a unittest.TestCase whose scenarios share one DOSBox run: the class's
     build(session) adds them, the tests read self.results[name].  A class whose runs are
     about something else than the questions before the game sets STDIN = "NUL": its runs then
-    read no key, as in a batch file with its input redirected."""
+    read no key, as in a batch file with its input redirected.  A failed check keeps the
+    session's scratch folder and names it (harness.TranscriptChecks)."""
 
     STDIN = None
+
+    def dos_run(self):
+        return self.session.run
 
     @classmethod
     def setUpClass(cls):

@@ -1,7 +1,9 @@
 """The harness's handling of DOSBox-X sessions that crash, with a stand-in for the Node runner
 that ends each attempt with a status from a plan: a session that crashed runs again, up to
 DOSBOX_X_ATTEMPTS times, from the C: it started with; every crash is reported; a crash is
-never taken for a result; another failure is not retried."""
+never taken for a result; another failure is not retried.  And what a failed check shows: the
+scratch folder kept and named, a transcript as its lines; a scenario name that cannot name
+DOS files refused, saying why."""
 
 import os
 import shutil
@@ -9,6 +11,7 @@ import tempfile
 import unittest
 
 import harness
+import launchrun
 
 # Ends attempt n (counted in the scratch folder) with the n-th status of QR_FAKE_PLAN; a 0
 # leaves a result folder holding C:'s files and the attempt's number, as the runner would, a
@@ -87,6 +90,66 @@ class CrashedSessions(unittest.TestCase):
                                      r"RuntimeError: stand-in$" % harness.DOSBOX_X_ATTEMPTS)
                 run._kept = False
                 run.cleanup()
+
+
+class FakeRun:
+    """A DosRun's keep(), which the checks call when they fail."""
+
+    def __init__(self):
+        self.kept = False
+
+    def keep(self):
+        self.kept = True
+        return "/tmp/qr-scratch-of-the-run"
+
+
+class Transcripts(harness.TranscriptChecks, unittest.TestCase):
+    TEXT = "Quillrun - Fixed mouse driver\nConfiguration File: DUKE3D.CFG\nMouse has been " \
+           "initialized\n"
+
+    def setUp(self):
+        self.run_ = FakeRun()
+
+    def dos_run(self):
+        return self.run_
+
+    def failure(self, check, *args):
+        with self.assertRaises(AssertionError) as caught:
+            check(*args)
+        return str(caught.exception)
+
+    def test_a_failed_check_shows_the_text_as_lines_and_keeps_the_scratch(self):
+        for name, check, args in [
+                ("in", self.assertIn, ("ERROR", self.TEXT)),
+                ("in, the text as message too", self.assertIn, ("ERROR", self.TEXT, self.TEXT)),
+                ("not in", self.assertNotIn, ("Mouse", self.TEXT)),
+                ("true", self.assertTrue, (False, self.TEXT))]:
+            with self.subTest(name):
+                self.run_.kept = False
+                message = self.failure(check, *args)
+                self.assertTrue(self.run_.kept)
+                self.assertEqual(message.count("Configuration File: DUKE3D.CFG\n"), 1, message)
+                self.assertNotIn("\\n", message, "no repr of the text")
+                self.assertIn("kept in /tmp/qr-scratch-of-the-run", message)
+
+    def test_a_passing_check_keeps_nothing(self):
+        self.assertIn("Mouse", self.TEXT)
+        self.assertNotIn("ERROR", self.TEXT)
+        self.assertIn(1, [1, 2])
+        self.assertFalse(self.run_.kept)
+
+
+class ScenarioNames(unittest.TestCase):
+    def test_a_name_that_cannot_name_dos_files_is_refused_saying_why(self):
+        for name, taken, words in [("toolongname", [], "11 characters, more than the 8"),
+                                   ("a.b", [], "no DOS file name"),
+                                   ("", [], "no DOS file name"),
+                                   ("CT1", ["ct1"], "taken by another scenario")]:
+            with self.subTest(name):
+                with self.assertRaises(ValueError) as caught:
+                    launchrun.check_scenario_name(name, taken)
+                self.assertIn(words, str(caught.exception))
+        launchrun.check_scenario_name("ct1ctrlc", ["ct1"])
 
 
 if __name__ == "__main__":

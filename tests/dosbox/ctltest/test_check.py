@@ -139,7 +139,10 @@ WORDING = {
 }
 
 
-class SetupCheck(unittest.TestCase):
+class SetupCheck(launchrun.harness.TranscriptChecks, unittest.TestCase):
+    def dos_run(self):
+        return self.run_
+
     @classmethod
     def setUpClass(cls):
         run = cls.run_ = launchrun.harness.DosRun("ctlcheck")
