@@ -11,6 +11,9 @@ packages+=(mtools dosfstools)
 packages+=(xvfb xdotool)
 # The browser page's test drives a headless Chromium.
 packages+=(chromium)
+# The qemu tests boot FreeDOS on a PC with a real BIOS: without the recommended packages,
+# 28 packages, 16.9 MB to download and 85 MB on the disk (Debian 12).
+packages+=(qemu-system-x86)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -15,6 +15,9 @@
  *   -reset     reset the mouse driver (INT 33h AX=0) before the first poll, as the stand-alone
  *              DOS/4GW does at its start, and print its answer
  *   -exit N    the exit status when every check passes (0 to 255, default 0)
+ *   -wait      before each poll, show "GAME: poll N?" on the screen and wait for a key: a
+ *              host that plays a real mouse (a machine emulator) sends the poll's motion, then
+ *              the key
  *
  * Every interrupt is raised with all registers at known values (high halves, segment
  * registers, DF and IF included; IF alternately set and clear), and all of them must come back
@@ -277,12 +280,42 @@ static void check_wheel(int poll, const uint8_t *copy, uint32_t previous)
     }
 }
 
+/* Shows "GAME: poll N?" through the BIOS (standard output may be a file), waits for a key and
+ * then lets at least two whole timer ticks pass with interrupts on: mouse bytes sent before
+ * the key may still wait behind it in the keyboard controller, and the driver takes them
+ * then. */
+static void wait_for_poll(int poll)
+{
+    char line[24];
+    sprintf(line, "GAME: poll %d?\r\n", poll);
+    union REGS r;
+    for (const char *p = line; *p != '\0'; p++) {
+        memset(&r, 0, sizeof r);
+        r.h.ah = 0x0E;
+        r.h.al = (uint8_t)*p;
+        int86(0x10, &r, &r);
+    }
+    memset(&r, 0, sizeof r);
+    int86(0x16, &r, &r);
+    asm volatile("sti");
+    for (int ticks = 0; ticks < 3; ticks++) {
+        uint16_t now = peek(0x40, 0x6C);
+        while (peek(0x40, 0x6C) == now) {
+        }
+    }
+}
+
+static bool wait_before_polls;
+
 /* Polls the launcher count times the way a game does, printing what each poll brought. */
 static void run_polls(uint8_t vector, int count)
 {
     uint8_t before[BLOCK_SIZE];
     uint8_t after[BLOCK_SIZE];
     for (int i = 1; i <= count; i++) {
+        if (wait_before_polls) {
+            wait_for_poll(i);
+        }
         set_command(1);
         read_block(before);
         raise_checked(vector);
@@ -362,6 +395,8 @@ static bool parse_options(int last, char **argv)
             show_wheel_api = true;
         } else if (strcmp(argv[i], "-reset") == 0) {
             reset_driver = true;
+        } else if (strcmp(argv[i], "-wait") == 0) {
+            wait_before_polls = true;
         } else if (strcmp(argv[i], "-polls") == 0 || strcmp(argv[i], "-exit") == 0) {
             bool is_polls = argv[i][1] == 'p';
             long v = i + 1 < last ? parse_number(argv[i + 1], 0, is_polls ? 1000 : 255) : -1;

@@ -21,10 +21,10 @@ programs) made with mkfs.fat, files copied in with mtools (names are DOS paths:
 "BIN\\GAME.COM" makes the folder), and our own boot sector (FDBOOT.BIN, from
 bootsect.S).  KERNEL.SYS and COMMAND.COM go in first; the kernel's copy has its boot-time wait
 for F5/F8 turned off.  The batch ends with BOXEXIT.COM, which flushes DOS's buffers and stops
-DOSBox 0.74; mtools then reads the files back.  A boot that does not reach BOXEXIT (a hang, a
-crash of the booted system) fails with DosBoxError after the time limit.  A runner that starts
-DOSBox itself (on a virtual display, to press keys into a game) calls write_config() and
-check_stopped() instead of run().
+DOSBox 0.74 (or QEMU: tests/qemu boots the same images); mtools then reads the files back.  A
+boot that does not reach BOXEXIT (a hang, a crash of the booted system) fails with DosBoxError
+after the time limit.  A runner that starts DOSBox itself (on a virtual display, to press keys
+into a game) calls write_config() and check_stopped() instead of run().
 
 Programs' output goes into files on A: through the shell's redirection; the shell is FreeCOM,
 which expands %ERRORLEVEL%, so `run_program` records an exit code with one ECHO.
@@ -43,6 +43,7 @@ import contextlib
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import unittest
 
@@ -86,6 +87,29 @@ def main():
     when the others passed but some were skipped for want of the FreeDOS files (or of the
     players' files, harness.fixture's and the real games'), 1 on a failure."""
     harness.main((NO_FREEDOS, harness.NO_FIXTURES), "the FreeDOS or the players' files")
+
+
+def add_case_tests(test_class, cases, describe):
+    """Gives test_class a method test_NAME for each case of cases (objects with a name), which
+    calls self.check_case(case); describe(case) is its docstring."""
+    for case in cases:
+        def test(self, case=case):
+            self.check_case(case)
+        test.__doc__ = describe(case)
+        setattr(test_class, "test_" + case.name, test)
+
+
+def case_main(test_class, cases, run=main):
+    """The main of a script of such cases: `--list` prints their names, one a line (CMake reads
+    them); a case's name runs its test (test_class.test_NAME works too); then run() (main(),
+    or a runner's own) runs the tests and exits."""
+    names = [case.name for case in cases]
+    if sys.argv[1:] == ["--list"]:
+        print("\n".join(names))
+        sys.exit(0)
+    sys.argv[1:] = ["%s.test_%s" % (test_class.__name__, a) if a in names else a
+                    for a in sys.argv[1:]]
+    run()
 
 
 def patched_kernel(data):
@@ -213,6 +237,20 @@ class Boot:
         if exit_code:
             self.autoexec.append("ECHO %%ERRORLEVEL%% > %s" % exit_code)
 
+    def run_watched(self, command_line, drive=""):
+        """Appends a program run (standard output into QR.TXT, exit code into QR.RC) between two
+        records of the vector table (IVTDUMP: IVT1.BIN, IVT2.BIN), the memory chain with upper
+        memory (MCBWALK -umb: MCB1.TXT, MCB2.TXT) and MEM (MEM1.TXT, MEM2.TXT), for a check that
+        the run gave everything back.  drive ("A:\\" when the batch is in another folder) is
+        put in front of the tools' and the files' names."""
+        for stage in ("1", "2"):
+            if stage == "2":
+                self.run_program(command_line, stdout=drive + "QR.TXT",
+                                 exit_code=drive + "QR.RC")
+            self.run_program("%sIVTDUMP %sIVT%s.BIN" % (drive, drive, stage))
+            self.run_program(drive + "MCBWALK -umb", stdout="%sMCB%s.TXT" % (drive, stage))
+            self.run_program(drive + "MEM", stdout="%sMEM%s.TXT" % (drive, stage))
+
     # --- running ----------------------------------------------------------------------
 
     def _config_lines(self):
@@ -221,12 +259,10 @@ class Boot:
             lines.append(DEFAULT_SHELL)
         return lines
 
-    def write_config(self):
-        """Builds the image (CONFIG.SYS, AUTOEXEC.BAT ending in BOXEXIT, the files) and the
-        DOSBox configuration that boots it; returns the configuration's path.  run() does this
-        itself; a runner that starts DOSBox in its own way (on a display, to press keys) calls
-        it, runs `dosbox -conf PATH` in self.scratch with HOME=self.home, sets self.log to what
-        DOSBox printed and then calls check_stopped()."""
+    def write_image(self):
+        """Builds the image self.image: CONFIG.SYS, AUTOEXEC.BAT ending in BOXEXIT, the files.
+        write_config() does this itself; a runner that boots the image in another emulator
+        (tests/qemu) calls it alone."""
         self.files["CONFIG.SYS"] = dos_lines(self._config_lines())
         self.files["AUTOEXEC.BAT"] = dos_lines(["@ECHO OFF", *self.autoexec, BOXEXIT])
         order = [n for n in SYSTEM_FILES] + [n for n in self.files if n not in SYSTEM_FILES]
@@ -234,6 +270,14 @@ class Boot:
             boot_sector = f.read()
         build_image(self.image, [(n, self.files[n]) for n in order], boot_sector,
                     self.floppy_kb)
+
+    def write_config(self):
+        """Builds the image (write_image) and the DOSBox configuration that boots it; returns
+        the configuration's path.  run() does this itself; a runner that starts DOSBox in its
+        own way (on a display, to press keys) calls it, runs `dosbox -conf PATH` in
+        self.scratch with HOME=self.home, sets self.log to what DOSBox printed and then calls
+        check_stopped()."""
+        self.write_image()
         os.makedirs(self.home, exist_ok=True)
         path = os.path.join(self.scratch, "dosbox.conf")
         with open(path, "w") as f:

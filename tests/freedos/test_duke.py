@@ -50,12 +50,8 @@ def run():
         boot.put_freedos(name)
     for name in ("QUILLRUN.COM", "GAME.COM", "PS2FEED.COM", "IVTDUMP.COM", "MCBWALK.COM"):
         boot.put_file(name, freedos.dos_bin(name))
-    for name in GAME.files:
-        boot.put_file(FOLDER + "\\" + name, realgame.realworld(GAME.folder, name))
-    group, make = GAME.group
-    boot.put_bytes(FOLDER + "\\" + group, make())
-    with open(realgame.realworld(GAME.folder, GAME.cfg), "rb") as f:
-        boot.put_bytes(FOLDER + "\\" + GAME.cfg, realgame.cfg_with(f.read(), GAME.base_cfg))
+    for name, data in realgame.folder_files(GAME):
+        boot.put_bytes(FOLDER + "\\" + name, data)
     boot.config_sys = ["DOS=HIGH,UMB", test_freedos.HIMEM, test_freedos.JEMM_UPPER]
     boot.run_program("LH CTMOUSE /3", stdout="MOUSE.TXT")
     feed = "A:\\PS2FEED " + " ".join("%d,%d,%d" % p for p in PACKETS)
@@ -66,13 +62,7 @@ def run():
     boot.run_program("A:\\QUILLRUN -launch A:\\GAME.COM -polls %d" % (len(PACKETS) + 1),
                      stdout="A:\\MODEL.TXT")
     boot.run_program(feed, stdout="A:\\FEED.TXT", exit_code="A:\\FEED.RC")
-    for stage in ("1", "2"):
-        if stage == "2":
-            boot.run_program("A:\\QUILLRUN -launch %s %s" % (GAME.exe, GAME.arguments),
-                             stdout="A:\\QR.TXT", exit_code="A:\\QR.RC")
-        boot.run_program("A:\\IVTDUMP A:\\IVT%s.BIN" % stage)
-        boot.run_program("A:\\MCBWALK", stdout="A:\\MCB%s.TXT" % stage)
-        boot.run_program("A:\\MEM", stdout="A:\\MEM%s.TXT" % stage)
+    boot.run_watched("A:\\QUILLRUN -launch %s %s" % (GAME.exe, GAME.arguments), "A:\\")
     boot.command("CD \\")
     realgame.run_dosbox(boot, GAME.key, TIME_LIMIT)
     boot.check_stopped()

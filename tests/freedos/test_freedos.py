@@ -14,7 +14,6 @@ conventional memory.
 
 import os
 import re
-import sys
 import unittest
 
 import freedos
@@ -111,7 +110,6 @@ CASES = [
          mouse="LH CTMOUSE /3", launch="QUILLRUN -launch DPMIGAME.COM", upper=True,
          shows=[EMS, UPPER_96K, r"name CWSDPMI$"]),
 ]
-CASE_NAMES = [case.name for case in CASES]
 
 
 def boot_case(case):
@@ -129,12 +127,7 @@ def boot_case(case):
         boot.run_program(case.mouse, stdout="MOUSE.TXT")
         packets = " ".join("%d,%d,%d" % sent for sent, _ in PACKETS)
         boot.run_program("PS2FEED " + packets, stdout="FEED.TXT", exit_code="FEED.RC")
-    for stage in ("1", "2"):
-        if stage == "2":
-            boot.run_program(case.launch, stdout="QR.TXT", exit_code="QR.RC")
-        boot.run_program("IVTDUMP IVT%s.BIN" % stage)
-        boot.run_program("MCBWALK -umb", stdout="MCB%s.TXT" % stage)
-        boot.run_program("MEM", stdout="MEM%s.TXT" % stage)
+    boot.run_watched(case.launch)
     for n, (line, _, _) in enumerate(case.probes):
         boot.run_program(line, stdout="PROBE%d.TXT" % n, exit_code="PROBE%d.RC" % n)
     boot.run()
@@ -149,13 +142,17 @@ def mem_figures(text):
             "largest": largest.group(1) if largest else None}
 
 
-class FreeDosCase(unittest.TestCase):
-    """The cases of CASES as test methods (see _make_test)."""
+class BootChecks:
+    """The checks of a case's boot, for a unittest.TestCase that also has this class as a base
+    (FreeDosCase here; tests/qemu's, whose mouse is not PS2FEED's, gives its own
+    check_driver)."""
 
-    def check_case(self, case):
-        boot = boot_case(case)
-        with boot.checked():
-            self.check_boot(case, boot)
+    def check_driver(self, case, boot):
+        """What the mouse driver's side of the boot shows before QUILLRUN's run: PS2FEED's
+        exit code, and the driver's own reset answer with its number of buttons."""
+        self.assertEqual(boot.exit_code("FEED.RC"), 0, boot.text("FEED.TXT"))
+        self.assertIn("reset AX=FFFF BX=%04X" % (3 if "/3" in case.mouse else 2),
+                      boot.text("FEED.TXT"))
 
     def check_boot(self, case, boot):
         out = launchrun.Outcome(boot.text("QR.TXT"), boot.exit_code("QR.RC"),
@@ -180,10 +177,7 @@ class FreeDosCase(unittest.TestCase):
             self.assertNotIn("Returned from", out.text)
             self.assertEqual(out.exit_code, 1)
             return
-        self.assertEqual(boot.exit_code("FEED.RC"), 0, boot.text("FEED.TXT"))
-        # The driver's own reset, before QUILLRUN's: present, with its number of buttons.
-        self.assertIn("reset AX=FFFF BX=%04X" % (3 if "/3" in case.mouse else 2),
-                      boot.text("FEED.TXT"))
+        self.check_driver(case, boot)
         self.assertIn(launchrun.MOUSE_READY, out.text)
         game = "DPMIGAME.COM" if "DPMIGAME" in case.launch else "GAME.COM"
         self.assertIn("\nReturned from %s\n" % game, out.text)
@@ -205,20 +199,17 @@ class FreeDosCase(unittest.TestCase):
             self.assertLess(int(program.group(1), 16) * 16, UPPER_MEMORY, "the game went high")
 
 
-def _make_test(case):
-    def test(self):
-        self.check_case(case)
-    test.__doc__ = "FreeDOS case %s" % case.name
-    return test
+class FreeDosCase(BootChecks, unittest.TestCase):
+    """The cases of CASES as test methods (see _make_test)."""
+
+    def check_case(self, case):
+        boot = boot_case(case)
+        with boot.checked():
+            self.check_boot(case, boot)
 
 
-for _case in CASES:
-    setattr(FreeDosCase, "test_" + _case.name, _make_test(_case))
+freedos.add_case_tests(FreeDosCase, CASES, lambda case: "FreeDOS case %s" % case.name)
 
 
 if __name__ == "__main__":
-    if sys.argv[1:] == ["--list"]:
-        print("\n".join(CASE_NAMES))
-        sys.exit(0)
-    sys.argv[1:] = ["FreeDosCase.test_" + a if a in CASE_NAMES else a for a in sys.argv[1:]]
-    freedos.main()
+    freedos.case_main(FreeDosCase, CASES)

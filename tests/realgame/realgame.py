@@ -183,6 +183,21 @@ def cfg_with(text, keys):
     return text
 
 
+def folder_files(game):
+    """The game's folder as the tests outside this module's runs give it (the FreeDOS and QEMU
+    boots), (name, bytes) each: the game's own files, the group file the tests write, and the
+    CFG with game.base_cfg set; skips the calling test without the real game."""
+    files = []
+    for name in game.files:
+        with open(realworld(game.folder, name), "rb") as f:
+            files.append((name, f.read()))
+    name, make = game.group
+    files.append((name, make()))
+    with open(realworld(game.folder, game.cfg), "rb") as f:
+        files.append((game.cfg, cfg_with(f.read(), game.base_cfg)))
+    return files
+
+
 class Result:
     """What one run left: see the module's description."""
 
