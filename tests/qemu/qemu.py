@@ -140,11 +140,19 @@ class Machine:
     def wait_until(self, what, condition, poll_s=0.02):
         """Waits until condition() is true; DosBoxError naming what (and the screen) when QEMU
         ends first or the time limit comes."""
-        while not condition():
-            if not self.running() or time.time() > self.deadline:
-                raise harness.DosBoxError("QEMU %s before %s; the screen:\n%s"
-                                          % ("ended" if not self.running() else "ran out of time",
-                                             what, self.screen() if self.running() else "gone"))
+        while True:
+            try:
+                if condition():
+                    return
+            except (OSError, harness.DosBoxError):
+                # QMP's socket goes with QEMU.
+                if self.running():
+                    raise
+            if not self.running():
+                raise harness.DosBoxError("QEMU ended before %s" % what)
+            if time.time() > self.deadline:
+                raise harness.DosBoxError("QEMU ran out of time before %s; the screen:\n%s"
+                                          % (what, self.screen()))
             time.sleep(poll_s)
 
     def wait_for_text(self, text):

@@ -22,18 +22,24 @@ from test_freedos import EMS, HIMEM, HMA, PACKETS, REST_POLLS
 PROGRAMS = ["QUILLRUN.COM", "GAME.COM", "IVTDUMP.COM", "MCBWALK.COM"]
 POLLS = len(PACKETS) + REST_POLLS
 LAUNCH = "QUILLRUN %s-launch GAME.COM -mem -wait -polls %d"
-# JEMM386 without I=: on this PC it finds 44K of upper memory itself.  (I=C800-EFFF, what
-# DOSBox needs, hangs it: SeaBIOS's option ROMs lie in that range.)
+# JEMM386 without I=: on this PC it finds 44K of upper memory itself.  I=C800-EFFF, what
+# DOSBox needs, halts this PC at the first mouse motion: the video BIOS (39K) ends at C9BF.  A
+# range above it works: I=CA00-EFFF gives 88K.
 CONFIG = ["DOS=HIGH,UMB", HIMEM, r"DEVICE=A:\JEMM386.EXE"]
+CONFIG_RANGE = ["DOS=HIGH,UMB", HIMEM, r"DEVICE=A:\JEMM386.EXE I=CA00-EFFF"]
 UPPER_44K = r"^Upper\s+44K"
+UPPER_88K = r"^Upper\s+88K"
 
 CASES = [
     # What stays during the game moves into the upper memory block; -noumb keeps it low.
     test_freedos.Case("upper", config=CONFIG, mouse="LH CTMOUSE /3", launch=LAUNCH % ("", POLLS),
                       upper=True, shows=[EMS, HMA, UPPER_44K]),
+    # The guide's range for such a PC, above the video BIOS.
+    test_freedos.Case("range", config=CONFIG_RANGE, mouse="LH CTMOUSE /3",
+                      launch=LAUNCH % ("", POLLS), upper=True, shows=[EMS, HMA, UPPER_88K]),
     test_freedos.Case("noumb", config=CONFIG, mouse="LH CTMOUSE /3",
                       launch=LAUNCH % ("-noumb ", POLLS), shows=[EMS, HMA, UPPER_44K]),
-    # No driver: the BIOS leaves INT 33h null.
+    # No driver: whatever the BIOS left in INT 33h.
     test_freedos.Case("nodriver", config=CONFIG, mouse=None, launch=LAUNCH % ("", POLLS),
                       shows=[EMS, UPPER_44K]),
 ]
