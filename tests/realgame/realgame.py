@@ -183,10 +183,11 @@ def cfg_with(text, keys):
     return text
 
 
-def folder_files(game):
-    """The game's folder as the tests outside this module's runs give it (the FreeDOS and QEMU
-    boots), (name, bytes) each: the game's own files, the group file the tests write, and the
-    CFG with game.base_cfg set; skips the calling test without the real game."""
+def folder_files(game, cfg=None):
+    """The game's folder as the tests give it, (name, bytes) each: the game's own files, the
+    group file the tests write, and the CFG with game.base_cfg and then the keys of cfg set
+    (see Case.cfg); skips the calling test without the real game.  put_game's DOSBox sessions
+    and the FreeDOS and QEMU boots put these files."""
     files = []
     for name in game.files:
         with open(realworld(game.folder, name), "rb") as f:
@@ -194,7 +195,7 @@ def folder_files(game):
     name, make = game.group
     files.append((name, make()))
     with open(realworld(game.folder, game.cfg), "rb") as f:
-        files.append((game.cfg, cfg_with(f.read(), game.base_cfg)))
+        files.append((game.cfg, cfg_with(cfg_with(f.read(), game.base_cfg), cfg or {})))
     return files
 
 
@@ -415,16 +416,11 @@ def put_game(run, game, case):
     case (C:\\GAME), and case's GO.BAT; makes C:\\OUT, sets the PATH and goes to the game's
     folder.  Returns the program that QUILLRUN launches there: the game (or case.launch), or
     GO.BAT."""
-    sources = [realworld(game.folder, name) for name in game.files + [game.cfg]]
+    files = folder_files(game, case.cfg)
     for tool in TOOLS:
         run.put_file("BIN\\%s.COM" % tool, harness.dos_bin(tool + ".COM"))
-    for name, source in zip(game.files, sources):
-        run.put_file("GAME\\" + name, source)
-    name, make = game.group
-    run.put_bytes("GAME\\" + name, make())
-    with open(sources[-1], "rb") as f:
-        cfg = cfg_with(cfg_with(f.read(), game.base_cfg), case.cfg)
-    run.put_bytes("GAME\\" + game.cfg, cfg)
+    for name, data in files:
+        run.put_bytes("GAME\\" + name, data)
     program = case.launch or game.exe
     if case.batch is not None:
         program = "GO.BAT"
