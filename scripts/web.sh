@@ -57,9 +57,9 @@ mkdir -p "$out/js-dos" "$out/emulators"
 cp "$top/web/index.html" "$top/web/page.js" "$top/web/page.css" "$out/"
 cp "$top/docs/QUILLRUN.TXT" "$out/"
 cp "$jsdos/js-dos.js" "$jsdos/js-dos.css" "$out/js-dos/"
-# What js-dos loads for DOSBox-X in a worker: the emulators' entry, DOSBox-X itself and the
-# zip library that unpacks the bundle.
-for f in emulators.js wdosbox-x.js wdosbox-x.wasm wlibzip.js wlibzip.wasm; do
+# What js-dos loads for DOSBox-X in a worker: the emulators' entry and DOSBox-X itself, which
+# unpacks the bundle on its own.
+for f in emulators.js wdosbox-x.js wdosbox-x.wasm; do
     cp "$emulators/$f" "$out/emulators/"
 done
 # The bundle: the game folder that DOSBox-X mounts as C:.  -j: no folders; -X: no host file

@@ -51,11 +51,12 @@ function commandLine(scaleX, scaleY, wheel, pause) {
     return ["QUILLRUN"].concat(options, ["-launch"], game).join(" ");
 }
 
-// DOSBox-X's configuration for one run: the bundle's files on C:, the command started at once.
-// autolock makes js-dos take the mouse (pointer lock) at the first click into the screen.
+// DOSBox-X's configuration for one run: the bundle's files on C:, the screen cleared of
+// DOSBox-X's greeting, the command started at once.  autolock makes js-dos take the mouse
+// (pointer lock) at the first click into the screen.
 function dosboxConf(command) {
     return "[sdl]\nautolock=true\n\n[cpu]\ncycles=max\n\n[mixer]\nnosound=true\n\n" +
-           "[autoexec]\n@echo off\nmount c .\nc:\nWEBWHEEL\n" + command + "\n";
+           "[autoexec]\n@echo off\nmount c . > NUL\nc:\ncls\nWEBWHEEL\n" + command + "\n";
 }
 
 // The browser's bits of the held buttons (event.buttons) and DOSBox-X's numbers of the same.

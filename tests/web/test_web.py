@@ -2,8 +2,9 @@
 
 The page is put together by scripts/web.sh from the built programs into a scratch folder, and
 test_page.js serves it on 127.0.0.1 and drives Debian's chromium over it (npm puppeteer-core).
-Both run inside a new network namespace (unshare --net --map-root-user) that has only the
-loopback interface, so that nothing the page or the browser does can reach another host.
+Both run inside a new network namespace (unshare --net, and --map-root-user for a user other
+than root) that has only the loopback interface, so that nothing the page or the browser does
+can reach another host.
 
     python3 tests/web/test_web.py [--pictures DIR]
 
@@ -78,18 +79,19 @@ def main(args):
         if not os.path.isdir(os.path.join(folder, package)):
             return skip("the npm package %s is not in %s (scripts/setup.sh installs it)"
                         % (package, folder))
+    # root makes the namespace as it is; anyone else in a user namespace of their own, as root
+    # there.
+    unshare = ["unshare", "--net"] + (["--map-root-user"] if os.getuid() != 0 else [])
     if not shutil.which("unshare") or subprocess.run(
-            ["unshare", "--net", "--map-root-user", "true"],
-            stderr=subprocess.DEVNULL).returncode != 0:
-        return skip("no network namespace for the browser (unshare --net --map-root-user)")
+            unshare + ["true"], stderr=subprocess.DEVNULL).returncode != 0:
+        return skip("no network namespace for the browser (%s)" % " ".join(unshare))
     scratch = tempfile.mkdtemp(prefix="quillrun-web-")
     status = 1
     try:
         subprocess.run([os.path.join(SOURCE, "scripts", "web.sh"), "--no-build", "--no-serve",
                         "--build-dir", BUILD, "--dist", scratch], check=True)
-        status = subprocess.run(["unshare", "--net", "--map-root-user", sys.executable,
-                                 os.path.abspath(__file__), INSIDE, scratch]
-                                + ([pictures] if pictures else [])).returncode
+        status = subprocess.run(unshare + [sys.executable, os.path.abspath(__file__), INSIDE,
+                                           scratch] + ([pictures] if pictures else [])).returncode
     finally:
         if status == 0:
             shutil.rmtree(scratch, ignore_errors=True)
