@@ -92,6 +92,13 @@ function onLockChange() {
         buttonsHeld = 7;
         sendButtons(0);
     }
+    if (page.times.quillrun !== undefined && page.times.ended === undefined) {
+        const locked = document.pointerLockElement !== null;
+        setStatus(locked ? "The screen has the mouse: move it, press its buttons, turn its " +
+                               "wheel. Esc gives the mouse back, another key ends CTLTEST."
+                         : "Running " + page.command + ". Click into the screen to give it " +
+                               "the mouse.");
+    }
 }
 
 // Taps the queued keys one after another, each held TAP_MS, so that no notch is lost.

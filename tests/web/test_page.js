@@ -266,7 +266,9 @@ async function main() {
         userDataDir: profile,
         args: ["--no-sandbox", "--no-first-run", "--no-default-browser-check",
                "--disable-background-networking", "--disable-component-update",
-               "--disable-sync", "--mute-audio", "--enable-unsafe-swiftshader"],
+               "--disable-sync", "--mute-audio", "--enable-unsafe-swiftshader",
+               // A container's small /dev/shm would make the renderer crash.
+               "--disable-dev-shm-usage"],
     });
     const report = [];
     const foreign = [];
