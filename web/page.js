@@ -52,11 +52,12 @@ function commandLine(scaleX, scaleY, wheel, pause) {
 }
 
 // DOSBox-X's configuration for one run: the bundle's files on C:, the screen cleared of
-// DOSBox-X's greeting, the command started at once.  autolock makes js-dos take the mouse
-// (pointer lock) at the first click into the screen.
+// DOSBox-X's greeting, the command started at once.  Nothing is redirected: DOSBox-X now and
+// then crashes when a command ends with a redirected file open.  autolock makes js-dos take
+// the mouse (pointer lock) at the first click into the screen.
 function dosboxConf(command) {
     return "[sdl]\nautolock=true\n\n[cpu]\ncycles=max\n\n[mixer]\nnosound=true\n\n" +
-           "[autoexec]\n@echo off\nmount c . > NUL\nc:\ncls\nWEBWHEEL\n" + command + "\n";
+           "[autoexec]\n@echo off\nmount c .\nc:\ncls\nWEBWHEEL\n" + command + "\n";
 }
 
 // The browser's bits of the held buttons (event.buttons) and DOSBox-X's numbers of the same.

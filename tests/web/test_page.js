@@ -28,6 +28,26 @@ const LIMIT_MS = 30000;
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// DOSBox-X's WebAssembly trapped (its crash, which now and then comes without a fault of
+// ours): the page's error, and a promise that fails with it, which every wait races.
+let crash = null;
+let crashed = null;
+let onCrash = () => {};
+
+function watchCrash(page) {
+    crash = null;
+    crashed = new Promise((resolve, reject) => {
+        onCrash = reject;
+    });
+    crashed.catch(() => {});
+    page.on("pageerror", (error) => {
+        if (crash === null && /unreachable|RuntimeError|signature mismatch/.test(error.message)) {
+            crash = error.message;
+            onCrash(new Error("DOSBox-X crashed: " + error.message));
+        }
+    });
+}
+
 function check(condition, message) {
     if (!condition) {
         throw new Error(message);
@@ -83,7 +103,8 @@ function countsOf(moved, factors, sent) {
 
 async function waitPage(page, test, what, timeout) {
     try {
-        await page.waitForFunction(test, { timeout: timeout || LIMIT_MS, polling: 50 });
+        await Promise.race([
+            page.waitForFunction(test, { timeout: timeout || LIMIT_MS, polling: 50 }), crashed]);
     } catch (error) {
         const state = await page.evaluate(() => ({
             times: window.quillrunPage.times,
@@ -270,6 +291,22 @@ async function main() {
                // A container's small /dev/shm would make the renderer crash.
                "--disable-dev-shm-usage"],
     });
+    try {
+        let status = await session(browser, origin, outDir, pictures);
+        if (status !== 0 && crash !== null) {
+            process.stdout.write("DOSBox-X crashed (" + crash + "): the session once more\n");
+            status = await session(browser, origin, outDir, pictures);
+        }
+        return status;
+    } finally {
+        await browser.close().catch(() => {});
+        server.close();
+        fs.rmSync(profile, { recursive: true, force: true });
+    }
+}
+
+// One session of the page in a new tab: both runs (and the pictures); 0 when it passed.
+async function session(browser, origin, outDir, pictures) {
     const report = [];
     const foreign = [];
     const failedLoads = [];
@@ -278,6 +315,7 @@ async function main() {
     try {
         page = await browser.newPage();
         await page.setViewport({ width: 1280, height: 720 });
+        watchCrash(page);
         page.on("request", (request) => {
             const url = request.url();
             if (!url.startsWith(origin + "/") && !/^(blob|data):/.test(url)) {
@@ -314,9 +352,9 @@ async function main() {
         process.stdout.write("FAILED: " + (error.stack || error) + "\n");
         return 1;
     } finally {
-        await browser.close().catch(() => {});
-        server.close();
-        fs.rmSync(profile, { recursive: true, force: true });
+        if (page !== null) {
+            await page.close().catch(() => {});
+        }
     }
 }
 
