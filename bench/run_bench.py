@@ -29,8 +29,11 @@ import sys
 
 TARGET_LOST_BYTES = 5120
 TARGET_LOST_BYTES_UPPER = 512
-TARGET_INSTRUCTIONS = 60
-TARGET_WHEEL_INSTRUCTIONS = 75
+# The carry (launcher/carry.cpp) costs each axis a multiplication and a division for its
+# whole steps and another pair to write them: 78 and 98 instructions where the plain product
+# took 44 and 65.
+TARGET_INSTRUCTIONS = 80
+TARGET_WHEEL_INSTRUCTIONS = 100
 TARGET_PRIVATE_STACK = 64
 PARAGRAPH = 16
 PSP_BYTES = 256

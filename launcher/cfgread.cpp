@@ -16,9 +16,9 @@ extern "C" {
 /* The [controls] keys collected. */
 extern const char *const cfg_keys[];
 const char *const cfg_keys[CFG_KEYS] = {
-    "MouseAnalogScale0",   "MouseAnalogScale1",   "ControllerType",
-    "MouseButton0",        "MouseButton1",        "MouseButton2",
-    "MouseButtonClicked0", "MouseButtonClicked1", "MouseButtonClicked2"};
+    "MouseAnalogScale0",   "MouseAnalogScale1", "ControllerType",      "MouseButton0",
+    "MouseButton1",        "MouseButton2",      "MouseButtonClicked0", "MouseButtonClicked1",
+    "MouseButtonClicked2", "MouseAiming"};
 }
 
 /* What the pass found; start-up data only (launcher/quillrun.ld releases it with the code). */

@@ -13,6 +13,7 @@ static_assert(WHEEL_UP << 8 == 1u << WHEEL_UP_ROW && WHEEL_DOWN << 8 == 1u << WH
 extern "C" {
 
 char inifile[12];
+int32_t scale_value[2];
 
 /* Searched in this order; the first one found is the game's.  (Declared extern, like the
  * other names of the module, for C linkage and plain names.) */
@@ -62,8 +63,12 @@ int32_t InitializeDevice(void)
     /* One pass over the file answers every question below as the INI reader would. */
     ReadCFG();
     int32_t scales[2];
-    for (uint16_t a = 0; a < 2; a++)
+    for (uint16_t a = 0; a < 2; a++) {
         scales[a] = CFG_GetNumber(scalekeys[a], 65554);
+        /* The default stands for one to one: the carry takes no fraction from it. */
+        int missing = CFG_GetNumber(scalekeys[a], 0) == 0 && CFG_GetNumber(scalekeys[a], 1) == 1;
+        scale_value[a] = missing ? SCALE_ONE : scales[a];
+    }
     mouseaxis0 = scales[0] / 256;
     mouseaxis1 = scales[1] / 256;
     if (inifile[0] == '\0') {
@@ -85,6 +90,7 @@ int32_t InitializeDevice(void)
         CFG_GetString(scalekeys[a], "", gamefunc, sizeof gamefunc);
         CheckSCALE(a, scalekeys[a], scales[a], gamefunc);
     }
+    CARRY_Init();
 
     int32_t status = MOUSE_Init();
     if (status != 0) {
@@ -97,16 +103,17 @@ int32_t InitializeDevice(void)
 
 void GetDeviceInput(void)
 {
-    MOUSE_GetDelta(&control.axes[0], &control.axes[1]);
-    /* The product keeps its low 32 bits, as the game expects of a large scale. */
-    control.axes[0] = (int32_t)((uint32_t)control.axes[0] * (uint32_t)mouseaxis0);
-    control.axes[1] = (int32_t)((uint32_t)control.axes[1] * (uint32_t)mouseaxis1);
+    int32_t x, y;
+    MOUSE_GetDelta(&x, &y);
+    carry.count_x = (int16_t)x;
+    carry.count_y = (int16_t)y;
     /* A reset of the driver by anyone after our start-up (a DOS extender may make one just
      * before the game's first request) turns the wheel off until the next 11h: asked before
      * every read, it is on for each.  11h leaves the driver's count alone. */
     if (wheel_mask != 0)
         MOUSE_InitWheel();
     uint32_t buttons = (uint32_t)MOUSE_GetButtons();
+    CARRY_Scale(buttons);
     /* Without a wheel the driver's BH means nothing: the button byte alone. */
     if (wheel_mask != 0)
         buttons |= WHEEL_Step(MOUSE_GetWheel());

@@ -12,7 +12,7 @@
 #define CONTROL_GETINPUT  1      /* the one `command` on which the handler samples the mouse */
 #define GAMEFUNC_NOTFOUND 63     /* code of a function name the configuration does not list */
 #define GAMEFUNC_CODES    64     /* codes 0 to 63 (and 0x7F); any other aborts the game */
-#define CFG_KEYS          9      /* [controls] keys that the one pass over the file collects */
+#define CFG_KEYS          10     /* [controls] keys that the one pass over the file collects */
 #define CFG_NAMESIZE      100    /* the buffer a function name is read and compared in */
 
 /* Byte offsets of the fields of `ExternalControlInfo`, fixed by the game's side. */
@@ -48,6 +48,33 @@
 #define WHEEL_BACKLOG   4      /* notches that may wait for their press; more are dropped */
 #define MOUSE_WHEEL_API 0x574D /* INT 33h AX=11h answers this in AX when it has the extension */
 
+/* The carry (`carry`, resident/handler.cpp): for each axis what the game's rounding of one
+ * request would lose waits for the next one, so that slow motion reaches the game.  The
+ * handler's factor is per_mickey / CARRY_UNIT of an axis unit per mickey; a game step of rule
+ * r is divisor[r] carry units and is written as step[r] / per[a] units of its axis a.  Rule 0 is
+ * axis 0's, rule 1 axis 1's, rule 2 axis 1's while a button of `aim` is held; each rule keeps
+ * what waits of its own, so that what aiming left never moves the player, nor the reverse.  CTLTEST
+ * finds the record through the word just before CONTROL_ISR, checks CARRY_SIGNATURE and
+ * CARRY_VERSION, and shows what each request brought and what waits. */
+#define SCALE_ONE            65536  /* the file's scale of one to one */
+#define CARRY_SIGNATURE      0x5943 /* "CY" */
+#define CARRY_VERSION        1
+#define CARRY_UNIT           25600 /* the file's 256 per unit times -scale's 100 percent */
+#define CARRY_FACTOR_MAX     32767 /* the largest factor carried: past every game's clamp */
+#define CARRY_STEPS_MAX      65535 /* the most game steps one mickey may give */
+#define CARRY_OFS_SIGNATURE  0
+#define CARRY_OFS_VERSION    2
+#define CARRY_OFS_ON         3
+#define CARRY_OFS_COUNT      4 /* int16 per axis, 4 bytes apart: the last request's counts */
+#define CARRY_OFS_AIM        6
+#define CARRY_OFS_PER_MICKEY 10 /* int32 per axis */
+#define CARRY_OFS_REST       18 /* int32 per rule: what waits */
+#define CARRY_OFS_DIVISOR    30 /* int32 per rule */
+#define CARRY_OFS_STEP       42
+#define CARRY_OFS_PER        54 /* int32 per axis */
+#define CARRY_SIZE           62
+#define CARRY_RULES          3
+
 /* Exit status of a run that did not give the game its turn (a game's own code passes through). */
 #define LAUNCH_FAILURE 1
 
@@ -76,6 +103,34 @@ static_assert(offsetof(ExternalControlInfo, analogaxesmap) == CONTROL_OFS_ANALOG
 static_assert(offsetof(ExternalControlInfo, command) == CONTROL_OFS_COMMAND, "command");
 static_assert(offsetof(ExternalControlInfo, digitalaxesmap) == CONTROL_OFS_DIGITALAXESMAP, "dmap");
 static_assert(sizeof(ExternalControlInfo) == CONTROL_SIZE, "the game expects 116 bytes");
+
+/* Packed: the handler reaches each axis's count, like every other field, 4 bytes apart. */
+typedef struct __attribute__((packed)) {
+    uint16_t signature; /* CARRY_SIGNATURE */
+    uint8_t version;    /* CARRY_VERSION */
+    uint8_t on;         /* 0: -nocarry, the plain product of each request */
+    int16_t count_x;    /* the mouse's counts of the last request */
+    uint8_t aim;        /* button bits with which axis 1 aims (rule 2) */
+    uint8_t unused;
+    int16_t count_y;
+    int32_t per_mickey[2];        /* carry units one mickey adds */
+    int32_t rest[CARRY_RULES];    /* what waits, in carry units: toward zero, with its sign */
+    int32_t divisor[CARRY_RULES]; /* a game step in carry units */
+    int32_t step[CARRY_RULES];    /* ... written as step / per[axis] axis units */
+    int32_t per[2];
+} CarryRecord;
+
+static_assert(offsetof(CarryRecord, version) == CARRY_OFS_VERSION, "version");
+static_assert(offsetof(CarryRecord, on) == CARRY_OFS_ON, "on");
+static_assert(offsetof(CarryRecord, aim) == CARRY_OFS_AIM, "aim");
+static_assert(offsetof(CarryRecord, count_x) == CARRY_OFS_COUNT, "count_x");
+static_assert(offsetof(CarryRecord, count_y) == CARRY_OFS_COUNT + 4, "count_y");
+static_assert(offsetof(CarryRecord, per_mickey) == CARRY_OFS_PER_MICKEY, "per_mickey");
+static_assert(offsetof(CarryRecord, rest) == CARRY_OFS_REST, "rest");
+static_assert(offsetof(CarryRecord, divisor) == CARRY_OFS_DIVISOR, "divisor");
+static_assert(offsetof(CarryRecord, step) == CARRY_OFS_STEP, "step");
+static_assert(offsetof(CarryRecord, per) == CARRY_OFS_PER, "per");
+static_assert(sizeof(CarryRecord) == CARRY_SIZE, "the record CTLTEST reads");
 
 extern "C" {
 
@@ -152,6 +207,8 @@ int32_t AskKEY(const char *context, const char *question);
 /* --- The mouse device and its mapping from the configuration (device.cpp) --- */
 
 extern char inifile[12]; /* the game's configuration file; empty when none was found */
+/* The file's MouseAnalogScale0/1 as read, 65536 where the key is missing or empty. */
+extern int32_t scale_value[2];
 
 /* The scale keys of [Controls], horizontal then vertical. */
 extern const char *const scalekeys[];
@@ -214,6 +271,21 @@ int32_t SCALE_Init(void);
 /* -scale's percentages across and up and down; 100 each without the option. */
 extern int32_t scale_percent[2];
 
+/* --- The carry of what a game's step would lose (carry.cpp) --- */
+
+/* Fills `carry` for the game whose configuration file is `inifile`, from scale_value and
+ * scale_percent, with the carry on unless -nocarry; the handler's rules for each axis. */
+void CARRY_Init(void);
+
+/* -nocarry: the plain product of mouseaxis0 and mouseaxis1 (each held within
+ * CARRY_FACTOR_MAX), nothing carried. */
+void CARRY_Plain(void);
+
+/* The handler's carry for one request, step for step as control_isr.S makes it: from carry's
+ * counts and rests and the button byte `buttons` (a button of `aim` held: axis 1 aims),
+ * control.axes[0] and [1] and the new rests. */
+void CARRY_Scale(uint32_t buttons);
+
 /* --- Reading the configuration file (cfgread.cpp) --- */
 
 /* Reads `inifile` in one pass: the values of the [controls] keys cfg_keys lists and the first
@@ -269,6 +341,7 @@ extern uint32_t control_stackpointer; /* ESP the handler switches to: the stack 
 extern uint16_t old_stacksegment;     /* the interrupted SS, saved by the handler */
 extern uint32_t old_stackpointer;     /* the interrupted full ESP, saved by the handler */
 extern farptr_t oldcontrolvector;     /* the owner of `intnum` before SetupCONTROL */
+extern CarryRecord carry;             /* what the handler carries per axis; CTLTEST reads it */
 
 extern int32_t mouseaxis0; /* horizontal scale factor */
 extern int32_t mouseaxis1; /* vertical scale factor */

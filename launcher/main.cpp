@@ -5,7 +5,7 @@
 
 const char usage_line[] =
     "Usage: QUILLRUN [-scale X,Y] [-wheel UP,DOWN | -nowheel] [-vector 0x<num>]\n"
-    "                [-noumb] -launch GAME.EXE [the game's arguments]\n";
+    "                [-noumb] [-nocarry] -launch GAME.EXE [the game's arguments]\n";
 
 /* Also what start-up prints when DOS has too little memory for the launcher (dos/crt0.S), so
  * that the player sees whose message it is. */
@@ -45,6 +45,8 @@ int main(int argc, char **argv)
                "  -nowheel leaves the mouse wheel alone\n"
                "  -noumb   keeps Quillrun in conventional memory while the game runs (by\n"
                "           default it moves to upper memory where DOS has a free block)\n"
+               "  -nocarry gives the game each request's plain product: without it, what the\n"
+               "           game's steps would lose of slow motion waits for the next request\n"
                "  -scale   sensitivity across and up and down, as X,Y percentages of the CFG's\n"
                "           scales from -1000 to 1000: 0 turns an axis off, a negative value\n"
                "           reverses it, e.g. -scale 50,0 for half the turning and no walking\n"

@@ -46,7 +46,7 @@ int16_t CheckParm(const char *check)
 
 /* Quillrun's options that take the next argument as their value, and those that stand alone. */
 static const char *const valued_options[] = {"launch", "vector", "wheel", "scale"};
-static const char *const plain_options[] = {"nowheel", "noumb", "?", "help"};
+static const char *const plain_options[] = {"nowheel", "noumb", "nocarry", "?", "help"};
 
 /* 1 when the argument at position i is one of Quillrun's options or the value of one. */
 static int32_t known_option(int16_t i)

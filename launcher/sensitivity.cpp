@@ -18,6 +18,33 @@ static const char *effect(int32_t factor)
     return factor == 0 ? " (off)" : factor < 0 ? " (reversed)" : "";
 }
 
+/* Axis a's factor as the handler uses it and what it does, into text (32 bytes): with the
+ * carry the file's value times the percentage exactly, to two decimals where it has a
+ * fraction (51.2 for 20% of 65536); with -nocarry, or where the whole factor `factor` is 0
+ * (off, as the carry has it too), the whole factor. */
+static void factor_text(uint16_t a, int32_t factor, char *text)
+{
+    int32_t value = scale_value[a], percent = scale_percent[a];
+    int n;
+    if (CheckParm("nocarry") != 0 || factor == 0 || factor > 99999 || factor < -99999) {
+        n = sprintf(text, "%ld", (long)factor);
+    } else {
+        /* |value * percent| in 1/25600 of a unit: below 2^32 for a factor of at most 99999;
+         * a 256th of it is hundredths.  Trailing zeros and a bare point go. */
+        uint32_t size = (value < 0 ? 0u - (uint32_t)value : (uint32_t)value) *
+                        (uint32_t)(percent < 0 ? -percent : percent);
+        long hundredths = (long)(size >> 8);
+        text[0] = '-';
+        n = factor < 0;
+        n += sprintf(text + n, "%ld.%02ld", hundredths / 100, hundredths % 100);
+        while (text[n - 1] == '0')
+            n--;
+        if (text[n - 1] == '.')
+            n--;
+    }
+    strcpy(text + n, effect(factor));
+}
+
 int32_t SCALE_Init(void)
 {
     int16_t p = CheckParm("scale");
@@ -35,8 +62,10 @@ int32_t SCALE_Init(void)
         scale_percent[1] = percent[1];
         mouseaxis0 = scale_apply(mouseaxis0, percent[0]);
         mouseaxis1 = scale_apply(mouseaxis1, percent[1]);
-        printf("Mouse factors: across %ld%s, up and down %ld%s\n", (long)mouseaxis0,
-               effect(mouseaxis0), (long)mouseaxis1, effect(mouseaxis1));
+        char across[32], upward[32];
+        factor_text(0, mouseaxis0, across);
+        factor_text(1, mouseaxis1, upward);
+        printf("Mouse factors: across %s, up and down %s\n", across, upward);
         return 0;
     }
     printf("Use -scale X,Y with X and Y from -%d to %d: X%% of the configuration's\n"

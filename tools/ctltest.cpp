@@ -32,7 +32,7 @@ static const int ONCE_POLLS = 3;
 static const int SCREEN_COLUMNS = 80;
 static const int ROW_BLOCK = 1;
 static const int ROW_INPUT = 9;
-static const int ROW_WARNINGS = 13;
+static const int ROW_WARNINGS = 14;
 static const int ROW_LAST = 22; /* the rows after it stay free for the launcher's last lines */
 static const int LINE_SIZE = 100;
 
@@ -130,14 +130,56 @@ static bool put_wrapped(const char *prefix, const char *text, int stop)
     return true;
 }
 
-/* The scales line: what the launcher multiplies the mouse's counts by. */
+/* Quillrun's carry record as the last poll left it, and whether it was found. */
+static uint8_t carry_copy[CARRY_SIZE];
+static bool carry_found;
+
+/* Copies Quillrun's carry record from the segment of the routine on vector intnum (the word
+ * before the routine is its offset); true when its signature and version are Quillrun's. */
+static bool read_carry(uint16_t intnum)
+{
+    farptr_t routine = getvect(intnum);
+    uint16_t seg = FP_SEG(routine);
+    uint16_t at = peek(seg, (uint16_t)(FP_OFF(routine) - 2));
+    for (uint16_t i = 0; i < CARRY_SIZE; i++)
+        carry_copy[i] = peekb(seg, (uint16_t)(at + i));
+    carry_found = field16(carry_copy, 0) == CARRY_SIGNATURE && carry_copy[2] == CARRY_VERSION;
+    return carry_found;
+}
+
+/* value / CARRY_UNIT as text, to two decimals where it has a fraction ("51.2", "-0.5"). */
+static void units_text(char *text, size_t size, int32_t value)
+{
+    uint32_t size_of = value < 0 ? 0u - (uint32_t)value : (uint32_t)value;
+    unsigned long whole = size_of / CARRY_UNIT;
+    unsigned long hundredths = size_of % CARRY_UNIT * 100ul / CARRY_UNIT;
+    const char *sign = value < 0 && size_of >= CARRY_UNIT / 100 ? "-" : "";
+    if (hundredths == 0)
+        snprintf(text, size, "%s%lu", sign, whole);
+    else if (hundredths % 10 == 0)
+        snprintf(text, size, "%s%lu.%lu", sign, whole, hundredths / 10);
+    else
+        snprintf(text, size, "%s%lu.%02lu", sign, whole, hundredths);
+}
+
+/* The scales line: what the launcher multiplies the mouse's counts by, as its record says
+ * when it was found (its own factors, -scale and fractions included), else from the file. */
 static void put_scales(void)
 {
     char line[LINE_SIZE];
-    shown_scale[0] = cfg_scale(0);
-    shown_scale[1] = cfg_scale(1);
-    snprintf(line, sizeof line, "Configuration file: %s   Scales: %ld left-right, %ld up-down",
-             cfg_name[0] ? cfg_name : "none", (long)shown_scale[0], (long)shown_scale[1]);
+    char factor[2][16];
+    for (int a = 0; a < 2; a++) {
+        if (carry_found) {
+            int32_t per = (int32_t)field32(carry_copy, (uint16_t)(CARRY_PER_MICKEY + 4 * a));
+            shown_scale[a] = per / CARRY_UNIT;
+            units_text(factor[a], sizeof factor[a], per);
+        } else {
+            shown_scale[a] = cfg_scale(a);
+            snprintf(factor[a], sizeof factor[a], "%ld", (long)shown_scale[a]);
+        }
+    }
+    snprintf(line, sizeof line, "Configuration file: %s   Scales: %s left-right, %s up-down",
+             cfg_name[0] ? cfg_name : "none", factor[0], factor[1]);
     put_line(line);
 }
 
@@ -215,14 +257,49 @@ static void put_block_part(const uint8_t *copy)
     put_wheel(copy);
 }
 
-/* Axis a's value as the last poll gave it, "<scaled> (<count> x <scale>)": the mouse's raw
- * count beside what the launcher made of it ("?" when the scale is 0). */
+/* Axis a's value as the last poll gave it, "<scaled> (<count> x <factor>)": the mouse's count
+ * beside what the launcher made of it, both from its record; without one the count worked
+ * back from the file's scale ("?" when the scale is 0). */
 static void axis_text(char *text, size_t size, int32_t value, int a)
 {
     char count[16] = "?";
-    if (shown_scale[a] != 0)
-        snprintf(count, sizeof count, "%ld", (long)(value / shown_scale[a]));
-    snprintf(text, size, "%ld (%s x %ld)", (long)value, count, (long)shown_scale[a]);
+    char factor[16];
+    if (carry_found) {
+        int16_t raw = (int16_t)field16(carry_copy, (uint16_t)(CARRY_COUNT + 4 * a));
+        snprintf(count, sizeof count, "%d", raw);
+        units_text(factor, sizeof factor,
+                   (int32_t)field32(carry_copy, (uint16_t)(CARRY_PER_MICKEY + 4 * a)));
+    } else {
+        if (shown_scale[a] != 0)
+            snprintf(count, sizeof count, "%ld", (long)(value / shown_scale[a]));
+        snprintf(factor, sizeof factor, "%ld", (long)shown_scale[a]);
+    }
+    snprintf(text, size, "%ld (%s x %s)", (long)value, count, factor);
+}
+
+/* The carry's line: what waits on each axis for the next poll (on axis 1 of the rule the
+ * last poll's buttons chose: aiming's while a button of the record's aim was held), or that
+ * nothing is carried. */
+static void put_carry(uint32_t buttons)
+{
+    char line[LINE_SIZE];
+    char waits[2][16];
+    if (!carry_found) {
+        put_line("Carry   (this Quillrun keeps no record of it)");
+        return;
+    }
+    if (carry_copy[CARRY_ON] == 0) {
+        put_line("Carry   off (-nocarry): each poll's plain product, nothing waits");
+        return;
+    }
+    for (int a = 0; a < 2; a++) {
+        int rule = a == 1 && (buttons & carry_copy[CARRY_AIM]) != 0 ? 2 : a;
+        units_text(waits[a], sizeof waits[a],
+                   (int32_t)field32(carry_copy, (uint16_t)(CARRY_REST + 4 * rule)));
+    }
+    snprintf(line, sizeof line, "Carry   waiting for the next poll: %s left-right, %s up-down",
+             waits[0], waits[1]);
+    put_line(line);
 }
 
 /* The last poll's axes and buttons, each held button with its function, and the motion summed
@@ -237,6 +314,7 @@ static void put_input_part(const uint8_t *copy)
     }
     snprintf(line, sizeof line, "Input   axes[0] = %s   axes[1] = %s", axis[0], axis[1]);
     put_line(line);
+    put_carry(field32(copy, BLOCK_BUTTONSTATE));
     uint32_t buttons = field32(copy, BLOCK_BUTTONSTATE);
     snprintf(line, sizeof line, "Buttons buttonstate = %08lX", (unsigned long)buttons);
     const char *sep = " (";
@@ -294,6 +372,7 @@ static void poll(uint8_t vector, uint8_t *copy)
     set_command(COMMAND_GETINPUT);
     int86(vector, &r, &r);
     read_block(copy);
+    read_carry(vector);
     for (int a = 0; a < 2; a++) {
         moved[a] = (int32_t)((uint32_t)moved[a] + field32(copy, (uint16_t)(BLOCK_AXES + 4 * a)));
     }
@@ -519,6 +598,7 @@ int main(int argc, char **argv)
             return STATUS_CANNOT;
         check_setup();
         uint8_t vector = (uint8_t)field16(copy, BLOCK_INTNUM);
+        read_carry(vector);
         if (once)
             run_once(vector, copy);
         else

@@ -4,15 +4,16 @@
  *
  * The game calls with its own registers and stack in any state.  On its stack we use only the
  * 6-byte interrupt frame and the 30-byte register save, which also gives back whatever a
- * careless mouse driver changes; the driver itself runs on the private stack.  Every access
- * to our own variables goes through CS (tiny model: CS is our data segment), so DS and ES
- * keep the caller's values, and no instruction here depends on DF.  FS and GS are never
- * touched.
+ * careless mouse driver changes; the driver itself runs on the private stack.  Up to the last
+ * driver call every access to our own variables goes through CS (tiny model: CS is our data
+ * segment), since a careless driver may change DS; after it DS is CS, and the caller gets its
+ * own back from the save.  No instruction here depends on DF.  FS and GS are never touched.
  *
  * For a request (command 1) the mouse is sampled as GetDeviceInput describes it: INT 33h
- * function 0Bh, both counts times their scales into axes[0] and axes[1]; with a wheel, function
- * 11h, which turns the wheel on again after any reset of the driver; then function 3 for the
- * button byte into buttonstate, and with a wheel its notches as presses (WHEEL_Step).
+ * function 0Bh for the counts; with a wheel, function 11h, which turns the wheel on again after
+ * any reset of the driver; then function 3 for the button byte; the counts scaled into axes[0]
+ * and axes[1] (with the carry: whole steps of the game, CARRY_Scale), the button byte into
+ * buttonstate, and with a wheel its notches as presses (WHEEL_Step).
  * Only AX is set for the driver (none of these functions takes anything else; the other
  * registers hold whatever the game left there), and only the registers each function answers
  * are read.
@@ -22,12 +23,19 @@
     .code16
     .text
 
+/* The carry record's offset, just before the handler: CTLTEST follows the vector here. */
+    .type carry_link, @object
+carry_link:
+    .word carry
+    .size carry_link, . - carry_link
+
 /*
  * CONTROL_ISR
- * In:       control.command; for CONTROL_GETINPUT also mouseaxis0/1, wheel_mask, wheel_held,
+ * In:       control.command; for CONTROL_GETINPUT also carry, wheel_mask, wheel_held,
  *           wheel_pending and the private stack (control_stacksegment:control_stackpointer)
- * Out:      for CONTROL_GETINPUT: control.axes[0..1], control.buttonstate, wheel_held,
- *           wheel_pending; old_stacksegment:old_stackpointer hold the caller's stack
+ * Out:      for CONTROL_GETINPUT: control.axes[0..1], control.buttonstate, carry's counts and
+ *           what waits, wheel_held, wheel_pending; old_stacksegment:old_stackpointer hold the
+ *           caller's stack
  * Clobbers: nothing of the caller's (every register and the flags come back as they were)
  */
     .globl CONTROL_ISR
@@ -59,19 +67,11 @@ CONTROL_ISR:
     pushl %ebp
     cld
 
-    /* The motion: INT 33h 0Bh, each count times its scale */
+    /* The motion: INT 33h 0Bh; the counts wait in the record until the buttons are known */
     movw $0x0B, %ax
     int $0x33
-    movswl %cx, %eax
-    imull %cs:mouseaxis0, %eax          /* the low 32 bits of the product, as in C */
-    movl %eax, %cs:control + CONTROL_OFS_AXES
-    movswl %dx, %eax
-    imull %cs:mouseaxis1, %eax
-    movl %eax, %cs:control + CONTROL_OFS_AXES + 4
-
-    /* Without a wheel: the buttons, INT 33h 3, BL alone (BH is no button) */
-    cmpb $0, %cs:wheel_mask
-    je .Lbuttons_only
+    movw %cx, %cs:carry + CARRY_OFS_COUNT
+    movw %dx, %cs:carry + CARRY_OFS_COUNT + 4
 
     /* Ask for the wheel before reading it: wheel drivers stop reporting it in BH at every reset
      * (function 0 or 21h) until the next 11h, and a DOS extender may reset the driver at its
@@ -79,19 +79,55 @@ CONTROL_ISR:
      * DOS/4GW do).  Asked before every read, the wheel is on for it whoever reset the driver
      * in between; 11h leaves the driver's count alone (functions 0, 3, 5, 6 and 21h clear it),
      * so no notch waits for the next request.  Its answer is not needed. */
+    cmpb $0, %cs:wheel_mask
+    je .Lbuttons
     movw $0x11, %ax
     int $0x33
 
-    /* The buttons: INT 33h 3, BL; AH, buttonstate's second byte, starts clear for the
-     * wheel's press */
+    /* The buttons: INT 33h 3, BL (BH is no button, but a wheel's count) */
+.Lbuttons:
     movw $3, %ax
     int $0x33
+
+    /* The scaling (CARRY_Scale): each count times its factor joins what waits; the whole
+     * steps of the game's rule go to the axis, the rest (toward zero, with its sign) waits in
+     * the rule's own place.  With -nocarry every step is one unit and nothing waits: the plain
+     * product.  DS is ours from here on (the caller's comes back from its save; no driver call
+     * follows).  Axis 1 first, whose rule is aiming's while a button of `aim` is held; SI the
+     * axis, DI the rule. */
+    pushw %cs
+    popw %ds
+    movw $4, %si
+    movw %si, %di
+    testb carry + CARRY_OFS_AIM, %bl
+    jz .Lcarry_axis
+    shlw %di
+.Lcarry_axis:
+    movswl carry + CARRY_OFS_COUNT(%si), %eax
+    imull carry + CARRY_OFS_PER_MICKEY(%si)
+    movl carry + CARRY_OFS_REST(%di), %ecx  /* EDX:EAX += the rest, sign-extended */
+    movl %ecx, %ebp
+    sarl $31, %ebp
+    addl %ecx, %eax
+    adcl %ebp, %edx
+    idivl carry + CARRY_OFS_DIVISOR(%di)    /* CARRY_Init's bounds keep it in 32 bits */
+    movl %edx, carry + CARRY_OFS_REST(%di)
+    imull carry + CARRY_OFS_STEP(%di)
+    idivl carry + CARRY_OFS_PER(%si)
+    movl %eax, control + CONTROL_OFS_AXES(%si)
+    xorw %di, %di
+    subw $4, %si
+    jnc .Lcarry_axis
+
+    /* AH, buttonstate's second byte, starts clear for the wheel's press */
     movzbl %bl, %eax
+    cmpb $0, wheel_mask
+    je .Lstore_buttons
 
     /* The wheel (WHEEL_Step): BH, its notches since the last request, joins the notches still
      * to press, held within the backlog */
     movsbw %bh, %cx
-    addw %cs:wheel_pending, %cx
+    addw wheel_pending, %cx
     cmpw $WHEEL_BACKLOG, %cx
     jle .Lbacklog_low
     movw $WHEEL_BACKLOG, %cx
@@ -102,7 +138,7 @@ CONTROL_ISR:
 
     /* Unless the last request pressed a wheel button, the next notch is pressed now, in AH */
 .Lpick_notch:
-    cmpb $0, %cs:wheel_held
+    cmpb $0, wheel_held
     jne .Lkeep_wheel
     testw %cx, %cx
     jz .Lkeep_wheel
@@ -117,17 +153,11 @@ CONTROL_ISR:
     /* Keep the wheel's state; the press stays in buttonstate's second byte (AH) where its
      * row is mapped */
 .Lkeep_wheel:
-    movw %cx, %cs:wheel_pending
-    movb %ah, %cs:wheel_held
-    andb %cs:wheel_mask, %ah
-    jmp .Lstore_buttons
-
-.Lbuttons_only:
-    movw $3, %ax
-    int $0x33
-    movzbl %bl, %eax
+    movw %cx, wheel_pending
+    movb %ah, wheel_held
+    andb wheel_mask, %ah
 .Lstore_buttons:
-    movl %eax, %cs:control + CONTROL_OFS_BUTTONSTATE
+    movl %eax, control + CONTROL_OFS_BUTTONSTATE
 
     /* Back to the caller's stack */
 .Lleave_private_stack:

@@ -26,6 +26,11 @@ def clean_duke():
                   JoystickButtonClicked2='""')
 
 
+def _number(text):
+    """A number as CTLTEST writes it: an int, or a float where it has a fraction."""
+    return float(text) if "." in text else int(text)
+
+
 class CtlReport:
     """What CTLTEST printed as plain lines (its one-shot and check modes)."""
 
@@ -40,10 +45,11 @@ class CtlReport:
                                 int(block.group(6), 16), int(block.group(7), 16))
         # Where CTLTEST says the block lives, "above" or "below" 640 KB.
         self.block_place = block and block.group(4)
-        scales = re.search(r"^Configuration file: (\S+)   Scales: (-?\d+) left-right, "
-                           r"(-?\d+) up-down$", text, re.M)
+        scales = re.search(r"^Configuration file: (\S+)   Scales: (-?[\d.]+) left-right, "
+                           r"(-?[\d.]+) up-down$", text, re.M)
         self.cfg = scales and scales.group(1)
-        self.scales = scales and (int(scales.group(2)), int(scales.group(3)))
+        # the factors, with their fraction where they have one (51.2)
+        self.scales = scales and (_number(scales.group(2)), _number(scales.group(3)))
         # (code, name) of held and double-clicked, for the left, right and middle buttons
         self.buttons = [((int(c0), n0.strip()), (int(c1), n1.strip())) for c0, n0, c1, n1 in
                         re.findall(r"^(?:left|right|middle) +(\d+) (.{25}) +(\d+) (.*)$",
@@ -53,8 +59,13 @@ class CtlReport:
         self.analog = axes and (int(axes.group(1)), int(axes.group(3)))
         self.analog_names = axes and (axes.group(2), axes.group(4))
         # the scaled axes, each with the mouse's count and the scale it was multiplied by
-        inp = re.search(r"^Input   axes\[0\] = (-?\d+) \((-?\d+|\?) x (-?\d+)\)   "
-                        r"axes\[1\] = (-?\d+) \((-?\d+|\?) x (-?\d+)\)$", text, re.M)
+        inp = re.search(r"^Input   axes\[0\] = (-?\d+) \((-?\d+|\?) x (-?[\d.]+)\)   "
+                        r"axes\[1\] = (-?\d+) \((-?\d+|\?) x (-?[\d.]+)\)$", text, re.M)
+        # what waits on each axis after the last poll (None with -nocarry or without a record)
+        waits = re.search(r"^Carry   waiting for the next poll: (-?[\d.]+) left-right, "
+                          r"(-?[\d.]+) up-down$", text, re.M)
+        self.waits = waits and (_number(waits.group(1)), _number(waits.group(2)))
+        self.carry_off = re.search(r"^Carry   off \(-nocarry\)", text, re.M) is not None
         buttons = re.search(r"^Buttons buttonstate = ([0-9A-F]{8})(?: \((.*)\))?$", text, re.M)
         self.input = inp and buttons and (int(inp.group(1)), int(inp.group(4)),
                                           int(buttons.group(1), 16))

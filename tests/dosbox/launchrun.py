@@ -33,7 +33,7 @@ BANNER = ("Quillrun - Fixed mouse driver for (some) Build Engine games.\n"
           "Version 0.6\n")
 MOUSE_READY = "Mouse has been initialized\n"
 USAGE = ("Usage: QUILLRUN [-scale X,Y] [-wheel UP,DOWN | -nowheel] [-vector 0x<num>]\n"
-         "                [-noumb] -launch GAME.EXE [the game's arguments]\n")
+         "                [-noumb] [-nocarry] -launch GAME.EXE [the game's arguments]\n")
 MOUSE_MISSING = "ERROR - Mouse not found or unavailable\n"
 # The start-up warnings: no configuration file, and one that does not say ControllerType = 3.
 NO_CFG_WARNING = ("Warning: no BLOOD.CFG, REDNECK.CFG, SW.CFG or DUKE3D.CFG in this folder, so\n"

@@ -5,6 +5,7 @@
  * that the handler stays inside. */
 #include "case_name.h"
 #include "machine.h"
+#include "carry_cases.h"
 #include "wheel_cases.h"
 
 #include <gtest/gtest.h>
@@ -207,10 +208,11 @@ TEST(Handler, ScalesTheMotionAndKeepsOnlyTheButtonByte)
         /* Negative scales reverse an axis. */
         {5, -5, 0x0002, -2, -1, -10, 5, 2},
         {-32768, 32767, 0x0004, -1, -256, 32768, -8388352, 4},
-        /* Products beyond 32 bits keep their low 32 bits. */
-        {32767, -32768, 0x0003, 0x20000, 0x10000, -131072, INT32_MIN, 3},
-        {-32768, -32768, 0x0007, -65536, 65536, INT32_MIN, INT32_MIN, 7},
-        {-1, 3, 0x0000, INT32_MIN, INT32_MAX, INT32_MIN, 0x7FFFFFFD, 0},
+        /* -nocarry holds a factor past 32767 (one mickey past every game's turn limit)
+         * there: the product never wraps round. */
+        {32767, -32768, 0x0003, 0x20000, 0x10000, 1073676289, -1073709056, 3},
+        {-32768, -32768, 0x0007, -65536, 65536, 1073709056, -1073709056, 7},
+        {-1, 3, 0x0000, INT32_MIN, INT32_MAX, 32767, 98301, 0},
         /* BH is a wheel driver's wheel count: dropped. */
         {1, 1, 0x0105, 256, 256, 256, 256, 5},
         {1, 1, 0xFF00, 256, 256, 256, 256, 0},
@@ -308,6 +310,45 @@ TEST(Handler, StaysWithinItsPrivateStack)
     EXPECT_LE(deepest, (uint32_t)PRIVATE_STACK_TOP);
     RecordProperty("private_stack_high_water", (int)deepest);
 }
+
+class HandlerCarry : public ::testing::TestWithParam<CarryCase>
+{
+};
+
+/* What the game gets of each request with the carry, and what waits after the last, whatever
+ * registers the game calls with and whatever the driver leaves behind. */
+TEST_P(HandlerCarry, GivesWholeStepsAndKeepsTheRest)
+{
+    const CarryCase &c = GetParam();
+    open_machine();
+    const CarryCaseRules &k = c.rules;
+    emu_set_carry({{k.per_mickey[0], k.per_mickey[1]},
+                   {k.divisor[0], k.divisor[1], k.divisor[2]},
+                   {k.step[0], k.step[1], k.step[2]},
+                   {k.per[0], k.per[1]},
+                   k.aim});
+    std::mt19937 rng(11);
+    for (size_t i = 0; i < c.requests.size(); i++) {
+        const CarryRequest &q = c.requests[i];
+        set_command(1);
+        RequestReport r =
+            emu_request(random_caller(rng), {q.dx, q.dy, q.buttons, i % 2 == 1, (uint32_t)i});
+        ASSERT_TRUE(r.returned) << r.error;
+        ASSERT_TRUE(r.stray_writes.empty()) << "request " << i;
+        uint8_t block[BLOCK_SIZE];
+        emu_read_block(block);
+        EXPECT_EQ(field32(block, BLOCK_AXES), q.axis0) << "request " << i;
+        EXPECT_EQ(field32(block, BLOCK_AXES + 4), q.axis1) << "request " << i;
+        EXPECT_EQ((uint32_t)field32(block, BLOCK_BUTTONSTATE), q.buttons) << "request " << i;
+    }
+    for (int r = 0; r < 3; r++)
+        EXPECT_EQ(emu_carry_rest(r), c.rest[r]) << "rule " << r;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, HandlerCarry, ::testing::ValuesIn(carry_cases()),
+                         [](const testing::TestParamInfo<CarryCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 class HandlerWheel : public ::testing::TestWithParam<WheelCase>
 {

@@ -398,6 +398,42 @@ void emu_setup_control(uint16_t intnum, int32_t scale0, int32_t scale1)
         allow_write(emu_symbol("wheel_pending"), 2);
     }
     emu_set_wheel(0);
+    if (find_symbol("carry") != nullptr) {
+        /* The carry's counts and what waits. */
+        allow_write(emu_symbol("carry") + CARRY_COUNT, 2);
+        allow_write(emu_symbol("carry") + CARRY_COUNT + 4, 2);
+        allow_write(emu_symbol("carry") + CARRY_REST, 12);
+        auto held = [](int32_t f) { return f > 32767 ? 32767 : f < -32767 ? -32767 : f; };
+        CarryRules plain = {{held(scale0) * 25600, held(scale1) * 25600},
+                            {25600, 25600, 25600},
+                            {1, 1, 1},
+                            {1, 1},
+                            0};
+        emu_set_carry(plain);
+    }
+}
+
+void emu_set_carry(const CarryRules &rules)
+{
+    uint32_t carry = emu_symbol("carry");
+    for (int a = 0; a < 2; a++) {
+        mem_write32(image_linear(carry + CARRY_PER_MICKEY + 4 * a), (uint32_t)rules.per_mickey[a]);
+        mem_write32(image_linear(carry + CARRY_PER + 4 * a), (uint32_t)rules.per[a]);
+    }
+    for (int r = 0; r < 3; r++) {
+        mem_write32(image_linear(carry + CARRY_REST + 4 * r), 0);
+        mem_write32(image_linear(carry + CARRY_DIVISOR + 4 * r), (uint32_t)rules.divisor[r]);
+        mem_write32(image_linear(carry + CARRY_STEP + 4 * r), (uint32_t)rules.step[r]);
+    }
+    uc_mem_write(uc, image_linear(carry + CARRY_AIM), &rules.aim, 1);
+}
+
+int64_t emu_carry_rest(int r)
+{
+    uint8_t b[4];
+    uc_mem_read(uc, image_linear(emu_symbol("carry") + CARRY_REST + 4 * r), b, 4);
+    return (int32_t)((uint32_t)b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16 |
+                     (uint32_t)b[3] << 24);
 }
 
 void emu_close(void)

@@ -3,7 +3,7 @@
 // against a model of what may be taken, and what the run leaves behind: the vector table as it
 // was, no heap block, and a game started with exactly its arguments, "-control" and the block's
 // address.  The block the game reads is held to models of -scale and -wheel over the file as
-// the INI module reads it key by key: the factors (and the motion the handler scales by them),
+// the INI module reads it key by key: the factors (and the motion the handler gives by them),
 // the buttons' functions and the wheel's rows; a -scale or -wheel value the models refuse
 // starts no game.
 //
@@ -235,10 +235,28 @@ void check_device(const std::vector<std::string> &words, const char *cfg, bool w
         fail("the factors", std::to_string(mouseaxis0) + "," + std::to_string(mouseaxis1) +
                                 " for " + std::to_string(factor[0]) + "," +
                                 std::to_string(factor[1]));
-    for (size_t i = 0; i < game_axes.size(); i++) {
-        uint32_t want = (uint32_t)kMotion[i % 2] * (uint32_t)factor[i % 2];
-        if ((uint32_t)game_axes[i] != want)
-            fail("the motion the game read", std::to_string(game_axes[i]));
+    // The motion: with -nocarry each request's plain product (the factor held within
+    // CARRY_FACTOR_MAX); with the carry the sum over the requests is what the mouse moved
+    // times the exact factor, within one of the game's steps, and never more.  A whole factor
+    // of 0 leaves the axis dead either way.
+    for (int a = 0; a < 2; a++) {
+        int32_t held = factor[a] > CARRY_FACTOR_MAX    ? CARRY_FACTOR_MAX
+                       : factor[a] < -CARRY_FACTOR_MAX ? -CARRY_FACTOR_MAX
+                                                       : factor[a];
+        double moved = 0, got = 0;
+        for (size_t i = (size_t)a; i < game_axes.size(); i += 2) {
+            if (!carry.on && game_axes[i] != kMotion[a] * held)
+                fail("the plain product the game read", std::to_string(game_axes[i]));
+            moved += (double)kMotion[a] * carry.per_mickey[a] / CARRY_UNIT;
+            got += game_axes[i];
+        }
+        double step = (double)carry.step[a] / carry.per[a];
+        step = step < 0 ? -step : step;
+        if ((factor[a] == 0) != (carry.per_mickey[a] == 0))
+            fail("a dead axis", std::to_string(carry.per_mickey[a]));
+        if ((got < 0 ? -got : got) > (moved < 0 ? -moved : moved) + 1 ||
+            (moved - got > step + 1 || got - moved > step + 1))
+            fail("the motion the game read", std::to_string(got) + " for " + std::to_string(moved));
     }
 
     for (int i = 0; i < 6; i++) {

@@ -70,10 +70,16 @@ case(Case("scale_half", mouse="0,-4 0,4 8,0 -8,0 1,0 -1,0 3,0 -3,0",
           doc="A scale of 0.5 halves turning and moving"),
      [R(fvel=256), R(fvel=-256), R(16), R(-16), R(2), R(-2), R(6), R(-6)])
 case(Case("scale_odd", mouse="0,-1 0,1 0,-5 0,5 1,0 -1,0 5,0 -5,0", model=True,
-          cfg={"MouseAnalogScale0": 100000, "MouseAnalogScale1": 100000},
-          doc="A factor that is no multiple of 64 (390): turning truncates towards 0, moving "
-              "rounds down to a step of 32"),
+          cfg={"MouseAnalogScale0": 100000, "MouseAnalogScale1": 100000}, options="-nocarry",
+          doc="-nocarry, a factor that is no multiple of 64 (390): turning truncates towards 0, "
+              "moving rounds down to a step of 32"),
      [R(fvel=192), R(fvel=-224), R(fvel=960), R(fvel=-992), R(6), R(-6), R(30), R(-30)])
+# With the carry the same motion at 390.6 a mickey: whole steps of 64 only, so moving back
+# gives back what moving forward took (-192, not -224), and nothing waits at the end.
+case(Case("scale_odd_carry", mouse="0,-1 0,1 0,-5 0,5 1,0 -1,0 5,0 -5,0", model=True,
+          cfg={"MouseAnalogScale0": 100000, "MouseAnalogScale1": 100000},
+          doc="The carry, a factor of 390.6: whole steps, and back is as far as forth"),
+     [R(fvel=192), R(fvel=-192), R(fvel=960), R(fvel=-960), R(6), R(-6), R(30), R(-30)])
 case(Case("scale_negative", mouse="0,-4 0,4 8,0 -8,0 1,0 3,0",
           cfg={"MouseAnalogScale0": -65536, "MouseAnalogScale1": -98304},
           doc="Negative scales reverse turning and moving"),

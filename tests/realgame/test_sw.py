@@ -62,13 +62,15 @@ case(Case("strafe", mouse="-presses 2,2,2,0 8,0 -8,0 0,-3 0,0",
           doc="The right button held is Strafe: sideways motion instead of turning"),
      [R(svel=1024), R(svel=-1024), R(384), ZERO])
 # With Mouse_Aiming held (MouseAiming = 1) the moving axis aims and moves nothing; letting go
-# shows for one tic.
+# shows for one tic.  An aiming step is 1024 of the value (4 mickeys at 65536): the game alone
+# makes 3 mickeys a whole step (-1, 1, -3 for -3, 3, -10), Quillrun hands it whole steps only,
+# so -3 and 3 net out and -10 aims -2, with what is left waiting for aiming, not for moving.
 case(Case("aim", mouse="-presses 4,4,4 0,-3 0,3 0,-10 0,0", cfg=AIM,
-          doc="The middle button as Mouse_Aiming held: vertical motion aims"),
-     [R(aimvel=-1), R(aimvel=1), R(aimvel=-3), R(bits=AIM_RELEASED)])
+          doc="The middle button as Mouse_Aiming held: vertical motion aims, in whole steps"),
+     [ZERO, ZERO, R(aimvel=-2), R(bits=AIM_RELEASED)])
 case(Case("aim_inverted", mouse="-presses 4,4,4 0,-3 0,3 0,-10 0,0",
           cfg=dict(AIM, MouseInvert=1), doc="MouseInvert flips the aiming"),
-     [R(aimvel=1), R(aimvel=-1), R(aimvel=3), R(bits=AIM_RELEASED)])
+     [ZERO, ZERO, R(aimvel=2), R(bits=AIM_RELEASED)])
 case(Case("wheel", mouse="-wheel 1,0,-1,0 0,0 0,0 0,0 0,0", model=True,
           doc="The wheel with a wheel driver: Next_Weapon and Previous_Weapon"),
      [R(bits=NEXT_WEAPON), ZERO, R(bits=PREVIOUS_WEAPON), ZERO], quillrun=[READY, WHEEL_LINE])
@@ -81,12 +83,18 @@ case(Case("controller_1", mouse="8,0 0,0", cfg={"ControllerType": 1},
 
 def model_record(axes, buttons, scale):
     """The record the game makes of a poll whose block GAME.COM printed, the player facing
-    angle 0 (moving before any turn): the file's scale once more on each axis, a 256th of it."""
-    def axis(value, limit):
-        return max(-limit, min(limit, int(value * scale / 65536 / 256)))
+    angle 0 (moving before any turn), as measured: the file's scale once more on each axis,
+    x = floor(value * scale / 65536); turning ceil(|x| / 256) with x's sign, moving
+    -32 * ceil(x / 64), each clamped."""
+    def x(value):
+        return value * scale // 65536
+    def away(v, step):
+        return -(-v // step) if v > 0 else -(v // -step) if v < 0 else 0
     bits = (FIRE if buttons & 1 else 0) | (PREVIOUS_WEAPON if buttons & 0x100 else 0) | \
         (NEXT_WEAPON if buttons & 0x200 else 0)
-    return R(-axis(axes[1] * 128, 2560), 0, axis(axes[0], MAX_TURN), 0, bits)
+    turn = max(-MAX_TURN, min(MAX_TURN, away(x(axes[0]), 256)))
+    move = max(-2560, min(2560, -32 * -(-x(axes[1]) // 64)))
+    return R(move, 0, turn, 0, bits)
 
 
 def check(test, case, result):

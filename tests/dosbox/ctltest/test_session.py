@@ -13,6 +13,9 @@ from ctlreport import CtlReport
 MOTION = [(10, -3), (-7, 4), (1, 1)]
 BUTTONS = 0x0105  # a wheel count in BH, the left and middle buttons in BL
 MOUSE = "TSRMOUSE -buttons 0x%04X %s" % (BUTTONS, " ".join("%d,%d" % p for p in MOTION))
+# name, QUILLRUN's options, TSRMOUSE's script for CTLTEST's three polls
+SCALED = [("half", "-scale 50,0", "30,30*3"), ("reverse", "-scale -100,300", "30,-1*3"),
+          ("slow", "-scale 20,100", "1,0*3"), ("plain", "-nocarry -scale 20,100", "1,0*3")]
 LIVE_ROW = 79  # the live screen writes every row as 79 characters, the cursor placed by BIOS
 
 
@@ -33,6 +36,10 @@ class ThroughQuillrun(launchrun.SessionTest, unittest.TestCase):
                    setup=[MOUSE + " -wheel 1,0,-1", "PUSHKEY y"])
         s.scenario("livewhl", "-launch CTLTEST.COM", folder="C:\\DUKE",
                    setup=[MOUSE + " -wheel 1", "PUSHKEY y x"])
+        # What Quillrun itself uses, read from its record: -scale's factors, the real count.
+        for name, options, mouse in SCALED:
+            s.scenario(name, "%s -launch CTLTEST.COM -once" % options, folder="C:\\CLEAN",
+                       setup=["TSRMOUSE " + mouse])
         # The file CTLTEST reads is the launcher's: a hidden DUKE3D.CFG, not a system SW.CFG.
         s.run.put_floppy("A", [
             ("SW.CFG", launchrun.own_text(launchrun.OWN_SW_CFG),
@@ -118,6 +125,23 @@ class ThroughQuillrun(launchrun.SessionTest, unittest.TestCase):
         self.assertIn("Input   axes[0] = 2560 (10 x 256)   axes[1] = -768 (-3 x 256)", rows)
         self.assertIn("Buttons buttonstate = 00000205 (left: Fire, middle: Move_Forward)", rows)
         self.assertIn("Notches 0 up, 1 down   (now: down)", rows)
+
+    def test_it_shows_the_factor_the_count_and_what_waits_from_quillrun(self):
+        # (scales, the last poll's axes, its counts and factors, what waits)
+        want = {"half": ((128, 0), (3840, 0), ("30", "128", "30", "0"), (0, 0)),
+                "reverse": ((-256, 768), (-7680, -768), ("30", "-256", "-1", "768"), (0, 0)),
+                # 51.2 a mickey in Duke's steps of 64: 0, 64, 64 given, 25.6 waiting
+                "slow": ((51.2, 256), (64, 0), ("1", "51.2", "0", "256"), (25.6, 0)),
+                "plain": ((51, 256), (51, 0), ("1", "51", "0", "256"), None)}
+        for name, (scales, axes, raw, waits) in want.items():
+            with self.subTest(name):
+                out = self.outcome(name)
+                report = CtlReport(out.text)
+                self.assertEqual(report.scales, scales, out.text)
+                self.assertEqual(report.input[:2], axes, out.text)
+                self.assertEqual(report.raw, raw, out.text)
+                self.assertEqual(report.waits, waits, out.text)
+                self.assertEqual(report.carry_off, name == "plain", out.text)
 
     def test_it_reads_the_file_the_launcher_read(self):
         out = self.outcome("sysfile")

@@ -14,7 +14,7 @@ import launchrun
 BAD_VECTORS = [None, "60", "0x", "0xZ1", "0x100", "0x33", "0x00", "0x21", "0x2F", "0x70", "0x77"]
 # Conventional memory left to QUILLRUN, in KB: enough for its file but not for its start-up,
 # and enough for both.
-TOO_LITTLE_KB, ENOUGH_KB = 30, 48
+TOO_LITTLE_KB, ENOUGH_KB = 34, 52
 NO_MEMORY = re.compile(r"Not enough memory: (\d+) KB of free conventional memory needed\.\n")
 
 # One character each, so that 36 of them stay well inside a DOS command line.
@@ -65,7 +65,7 @@ class FailedRuns(launchrun.SessionTest, unittest.TestCase):
     def test_no_launch_option(self):
         out = self.outcome("nolaunch")
         hint = ("Usage: QUILLRUN [-scale X,Y] [-wheel UP,DOWN | -nowheel] [-vector 0x<num>]\n"
-                "                [-noumb] -launch GAME.EXE [the game's arguments]\n"
+                "                [-noumb] [-nocarry] -launch GAME.EXE [the game's arguments]\n"
                 "QUILLRUN /? tells more.\n")
         self.assertTrue(
             out.text.endswith(launchrun.MOUSE_READY + "No program to launch\n" + hint), out.text)

@@ -10,7 +10,7 @@ import launchrun
 
 HELP_ARGS = ["/?", "-?", "-help", "\\HELP", "-vector 0x61 /?"]
 HINT = ("Usage: QUILLRUN [-scale X,Y] [-wheel UP,DOWN | -nowheel] [-vector 0x<num>]\n"
-        "                [-noumb] -launch GAME.EXE [the game's arguments]\n"
+        "                [-noumb] [-nocarry] -launch GAME.EXE [the game's arguments]\n"
         "QUILLRUN /? tells more.\n")
 
 

@@ -17,7 +17,7 @@ import launchrun
 
 HINT = ("No program to launch\n"
         "Usage: QUILLRUN [-scale X,Y] [-wheel UP,DOWN | -nowheel] [-vector 0x<num>]\n"
-        "                [-noumb] -launch GAME.EXE [the game's arguments]\n"
+        "                [-noumb] [-nocarry] -launch GAME.EXE [the game's arguments]\n"
         "QUILLRUN /? tells more.\n")
 VECTOR_RULE = ("Use -vector 0x<num> with a free vector from 0x30 to 0xFF, but not 0x33, 0x41,\n"
                "0x43, 0x46 or 0x70 to 0x77; without -vector the first free one of 0x60 to 0x66\n"

@@ -13,8 +13,9 @@ namespace
 const char kWarning[] = "Warning: no NULL or iret interrupt vectors were found between 0x60 and "
                         "0x65\nYou can specify a vector with the -vector 0x<num> parameter.\n"
                         "Press a key to continue, Esc to stop.\nUsing default vector 0x66\n";
-const char kUsage[] = "Usage: QUILLRUN [-scale X,Y] [-wheel UP,DOWN | -nowheel] [-vector 0x<num>]\n"
-                      "                [-noumb] -launch GAME.EXE [the game's arguments]\n";
+const char kUsage[] =
+    "Usage: QUILLRUN [-scale X,Y] [-wheel UP,DOWN | -nowheel] [-vector 0x<num>]\n"
+    "                [-noumb] [-nocarry] -launch GAME.EXE [the game's arguments]\n";
 const char kVectorForm[] =
     "Use -vector 0x<num> with a free vector from 0x30 to 0xFF, but not 0x33, 0x41,\n"
     "0x43, 0x46 or 0x70 to 0x77; without -vector the first free one of 0x60 to 0x66\n"

@@ -453,6 +453,7 @@ TEST_P(Sampling, ScalesTheMotionAndKeepsTheButtonByte)
     control.axes[2] = 77;
     mouseaxis0 = c.scale0;
     mouseaxis1 = c.scale1;
+    CARRY_Plain();
     std::vector<uint8_t> before = block_bytes();
 
     GetDeviceInput();
@@ -487,8 +488,11 @@ INSTANTIATE_TEST_SUITE_P(
         SampleCase{"NegativeScaleReverses", 10, -1, -256, -2, 0, -2560, 2, 0},
         SampleCase{"ZeroScale", 100, 100, 0, 0, 0, 0, 0, 0},
         SampleCase{"ExtremeCounts", -32768, 32767, 1, 1, 0, -32768, 32767, 0},
-        SampleCase{"ProductKeepsLow32Bits", 32767, -32768, 131072, 131072, 0, -131072, 0, 0},
-        SampleCase{"WrapsToNegative", 16384, 1, 131072, 8388607, 0, INT32_MIN, 8388607, 0}),
+        // -nocarry's plain product: a factor past CARRY_FACTOR_MAX (one mickey past every
+        // game's turn limit) is held there, so that the product never wraps round.
+        SampleCase{"FactorHeldAtItsLargest", 32767, -32768, 131072, -131072, 0, 1073676289,
+                   1073709056, 0},
+        SampleCase{"NeverWrapsRound", 16384, 1, 131072, 8388607, 0, 536854528, 32767, 0}),
     CaseName());
 
 } // namespace

@@ -13,7 +13,7 @@ const char kBanner[] = "Quillrun - Fixed mouse driver for (some) Build Engine ga
                        "Version 0.6\n";
 
 const char kHint[] = "Usage: QUILLRUN [-scale X,Y] [-wheel UP,DOWN | -nowheel] [-vector 0x<num>]\n"
-                     "                [-noumb] -launch GAME.EXE [the game's arguments]\n"
+                     "                [-noumb] [-nocarry] -launch GAME.EXE [the game's arguments]\n"
                      "QUILLRUN /? tells more.\n";
 
 // What the game saw, one entry per request it made.

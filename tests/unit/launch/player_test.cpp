@@ -50,11 +50,17 @@ TEST_P(ScaleOption, ScalesQuillrunsOwnFactorsOrStopsTheRun)
                        "Mouse has been initialized\n");
     EXPECT_EQ(mouseaxis0, c.across);
     EXPECT_EQ(mouseaxis1, c.updown);
-    // What the game receives: the motion times those factors.
+    // What the game receives: the motion times those factors, in Duke Nukem 3D's whole steps
+    // of 64 (the factors here are whole, but for the largest, held at CARRY_FACTOR_MAX).
     dossim_mouse_motion(3, -2);
     GetDeviceInput();
-    EXPECT_EQ(control.axes[0], 3 * c.across);
-    EXPECT_EQ(control.axes[1], -2 * c.updown);
+    auto held = [](int32_t factor) {
+        return factor > CARRY_FACTOR_MAX    ? CARRY_FACTOR_MAX
+               : factor < -CARRY_FACTOR_MAX ? -CARRY_FACTOR_MAX
+                                            : factor;
+    };
+    EXPECT_EQ(control.axes[0], 3 * held(c.across) / 64 * 64);
+    EXPECT_EQ(control.axes[1], -2 * held(c.updown) / 64 * 64);
 }
 
 const char kDefault[] = "MouseAnalogScale0 = 65536\nMouseAnalogScale1 = 65536\n";
@@ -102,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
                         {"-scale", "10,100"},
                         1171,
                         256,
-                        "Mouse factors: across 1171, up and down 256\n",
+                        // The carry's factor, 1171.875, shown to two decimals.
+                        "Mouse factors: across 1171.87, up and down 256\n",
                         false},
         // ... and fine in the file, past the limit after it.
         ScaleOptionCase{"PastTheLimitAfterScale",

@@ -22,6 +22,7 @@ TEST_P(WheelPresses, AreOneRequestDownAndOneUpPerNotch)
     ASSERT_EQ(MOUSE_InitWheel(), 1);
     wheel_mask = c.mask;
     mouseaxis0 = mouseaxis1 = 256;
+    CARRY_Plain();
     uint32_t last = 0;
     for (size_t i = 0; i < c.presses.size(); i++) {
         dossim_calls.clear();
@@ -51,6 +52,7 @@ TEST_P(WheelPresses, SurviveAResetOfTheDriverBeforeTheFirstRequest)
     ASSERT_EQ(MOUSE_InitWheel(), 1);
     wheel_mask = c.mask;
     mouseaxis0 = mouseaxis1 = 256;
+    CARRY_Plain();
     union REGS r = {};
     int86(0x33, &r, &r);
     ASSERT_EQ(r.x.ax, 0xFFFF);
