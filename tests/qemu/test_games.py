@@ -108,8 +108,8 @@ class GameOnQemu(unittest.TestCase):
     def check_case(self, case):
         boot = boot_game(case)
         qemu.run(boot, lambda machine: play(case, machine), TIME_LIMIT)
-        records = case.game.decode(boot.read(FOLDER + "/" + case.game.demo_name))
         with boot.checked():
+            records = case.game.decode(boot.read(FOLDER + "/" + case.game.demo_name))
             self.check(case, boot, records)
 
     def check(self, case, boot, records):
