@@ -233,8 +233,13 @@ INSTANTIATE_TEST_SUITE_P(
         RealCase{"OwnSw", "sw.cfg", "SW.CFG", false}),
     CaseName());
 
+// The one pass where there is no file to read.
+class CfgRead : public LaunchTest
+{
+};
+
 // Without a configuration file every answer is the default, as the per-key reading's is.
-TEST_F(LaunchTest, OnePassWithoutAFileGivesTheDefaults)
+TEST_F(CfgRead, OnePassWithoutAFileGivesTheDefaults)
 {
     ASSERT_EQ(start_device("", ""), 0) << out;
     EXPECT_EQ(reading_differences(), "");

@@ -93,7 +93,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "The game was not started.\n"}),
     CaseName());
 
-TEST_F(LaunchTest, VectorOptionEqualToCommitsIsRefusedAndAnotherIsTaken)
+// The vector option beside the vector that COMMIT.DAT gives COMMIT.
+class CommitVector : public LaunchTest
+{
+};
+
+TEST_F(CommitVector, VectorOptionEqualToCommitsIsRefusedAndAnotherIsTaken)
 {
     add_file("COMMIT.DAT", kDat60);
     std::vector<uint8_t> before = dossim_ivt_snapshot();

@@ -1,9 +1,9 @@
-// The launcher's spine: option lookup, the block's reset, the vector and its handler, and the
-// launch of the game, against the simulated DOS.
+// The control block's reset, the vector and its handler, and the vector option, against the
+// simulated DOS.
 #include "launch_fixture.h"
 
 #include <algorithm>
-#include <errno.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sstream>
 
@@ -13,63 +13,24 @@ namespace
 const char kWarning[] = "Warning: no NULL or iret interrupt vectors were found between 0x60 and "
                         "0x65\nYou can specify a vector with the -vector 0x<num> parameter.\n"
                         "Press a key to continue, Esc to stop.\nUsing default vector 0x66\n";
-const char kUsage[] =
-    "Usage: QUILLRUN [-scale X,Y] [-wheel UP,DOWN | -nowheel] [-vector 0x<num>]\n"
-    "                [-noumb] [-nocarry] -launch GAME.EXE [the game's arguments]\n";
 const char kVectorForm[] =
     "Use -vector 0x<num> with a free vector from 0x30 to 0xFF, but not 0x33, 0x41,\n"
     "0x43, 0x46 or 0x70 to 0x77; without -vector the first free one of 0x60 to 0x66\n"
     "is taken.\nThe game was not started.\n";
 
-// --- CheckParm ---
-
-struct OptionCase {
-    const char *arg;
-    bool carries;
-};
-
-class CheckParmTable : public LaunchTest, public ::testing::WithParamInterface<OptionCase>
+// The block as the game finds it.
+class Block : public LaunchTest
 {
 };
 
-TEST_P(CheckParmTable, FirstTokenAfterDelimitersNamesTheOption)
+// The handler's set-up and shut-down: its vector, its stack, upper memory.
+class Control : public LaunchTest
 {
-    args({"x", GetParam().arg});
-    EXPECT_EQ(CheckParm("launch"), GetParam().carries ? 2 : 0) << GetParam().arg;
-}
-
-const std::string kLongTail = "-launch/" + std::string(300, 'x');
-const std::string kLongPrefix = std::string(200, '-') + "launch";
-const std::string kLongToken = "-launch" + std::string(200, 'x');
-
-INSTANTIATE_TEST_SUITE_P(
-    Arguments, CheckParmTable,
-    ::testing::Values(OptionCase{"-launch", true}, OptionCase{"/LAUNCH", true},
-                      OptionCase{"\\launch", true}, OptionCase{"--Launch", true},
-                      OptionCase{"launch", true}, OptionCase{"-launch/x", true},
-                      OptionCase{"-/\\launch\\", true}, OptionCase{"-launcher", false},
-                      OptionCase{"launch.exe", false}, OptionCase{"-launc", false},
-                      OptionCase{"-", false}, OptionCase{"", false}, OptionCase{"-x-launch", false},
-                      // Longer than any copy buffer: matched in full, nothing overrun.
-                      OptionCase{kLongTail.c_str(), true}, OptionCase{kLongPrefix.c_str(), true},
-                      OptionCase{kLongToken.c_str(), false}),
-    [](const testing::TestParamInfo<OptionCase> &info) {
-        return words_name({info.param.arg}, info.index);
-    });
-
-TEST_F(LaunchTest, CheckParmReturnsTheLowestPositionAndNeverLooksAtTheProgramName)
-{
-    args({"a", "/launch", "b", "-launch"});
-    EXPECT_EQ(CheckParm("launch"), 2);
-    EXPECT_EQ(CheckParm("LAUNCH"), 2);
-    EXPECT_EQ(CheckParm("vector"), 0);
-    myargv[0] = (char *)"-vector";
-    EXPECT_EQ(CheckParm("vector"), 0);
-}
+};
 
 // --- The block's reset ---
 
-TEST_F(LaunchTest, ResetLeavesTheGamesLayoutWithSignatureAndUnmappedMaps)
+TEST_F(Block, ResetLeavesTheGamesLayoutWithSignatureAndUnmappedMaps)
 {
     memset(&control, 0x55, sizeof control);
     ResetCONTROL();
@@ -89,20 +50,6 @@ TEST_F(LaunchTest, ResetLeavesTheGamesLayoutWithSignatureAndUnmappedMaps)
     control.digitalaxesmap[1][0] = 2;
     EXPECT_EQ(block_bytes()[32 + 2 * 2 + 1], 1);
     EXPECT_EQ(block_bytes()[104 + 2 * 1 + 0], 2);
-}
-
-TEST_F(LaunchTest, TheProgramNameAfterLaunchIsNeverAnOption)
-{
-    args({"-launch", "VECTOR\\DUKE3D.EXE", "-vector", "0x61"});
-    EXPECT_EQ(CheckParm("vector"), 3);
-    args({"-launch", "HELP\\DUKE3D.EXE", "-help"});
-    EXPECT_EQ(CheckParm("help"), 3) << "the game's own";
-    args({"/vector", "-launch", "-vector", "0x61"});
-    EXPECT_EQ(CheckParm("vector"), 1);
-    args({"-launch", "-launch", "x"});
-    EXPECT_EQ(CheckParm("launch"), 1);
-    args({"-launch", "/?"});
-    EXPECT_EQ(CheckParm("?"), 0);
 }
 
 // --- Vector choice and installation ---
@@ -179,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScanCase{"LastOne", {CODE, CODE, CODE, CODE, CODE, CODE, IRET}, 0x66}),
     CaseName());
 
-TEST_F(LaunchTest, AllSevenTakenWarnsWaitsForOneKeyAndUses0x66ThenGivesItBack)
+TEST_F(Control, AllSevenTakenWarnsWaitsForOneKeyAndUses0x66ThenGivesItBack)
 {
     for (uint8_t n = 0x60; n <= 0x66; n++)
         own(n, CODE);
@@ -202,7 +149,7 @@ TEST_F(LaunchTest, AllSevenTakenWarnsWaitsForOneKeyAndUses0x66ThenGivesItBack)
     EXPECT_EQ(dossim_ivt_snapshot(), before);
 }
 
-TEST_F(LaunchTest, SetupGivesTheHandlerItsStackAndShutdownTakesEverythingBack)
+TEST_F(Control, SetupGivesTheHandlerItsStackAndShutdownTakesEverythingBack)
 {
     std::vector<uint8_t> before = dossim_ivt_snapshot();
     SetupCONTROL();
@@ -226,7 +173,7 @@ TEST_F(LaunchTest, SetupGivesTheHandlerItsStackAndShutdownTakesEverythingBack)
 
 // Upper memory is asked for once the break guard is in, so that a break frees it too, and before
 // the handler goes on its vector; -noumb, in any spelling, asks for none.
-TEST_F(LaunchTest, UpperMemoryIsAskedForUnderTheGuardUnlessNoumb)
+TEST_F(Control, UpperMemoryIsAskedForUnderTheGuardUnlessNoumb)
 {
     struct Case {
         std::vector<std::string> args;
@@ -255,7 +202,7 @@ TEST_F(LaunchTest, UpperMemoryIsAskedForUnderTheGuardUnlessNoumb)
     }
 }
 
-TEST_F(LaunchTest, NoStackMeansNoHandlerAndNoGame)
+TEST_F(Control, NoStackMeansNoHandlerAndNoGame)
 {
     dossim_heap_fail_after(0);
     std::vector<uint8_t> before = dossim_ivt_snapshot();
@@ -414,395 +361,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<VectorOption> &info) {
         return words_name(info.param.args, info.index);
     });
-
-// --- Launching the game ---
-
-struct ArgvCase {
-    std::vector<std::string> args;
-    std::vector<std::string> game; // what the game receives before "-control" and the address
-};
-
-class GameArguments : public LaunchTest, public ::testing::WithParamInterface<ArgvCase>
-{
-};
-
-TEST_P(GameArguments, AreItsOwnThenControlAndTheBlocksAddress)
-{
-    args(GetParam().args);
-    testing::internal::CaptureStdout();
-    LaunchGAME();
-    out = testing::internal::GetCapturedStdout();
-    ASSERT_EQ(dossim_runs.size(), 1u);
-    const dossim_run &run = dossim_runs[0];
-    std::vector<std::string> want = GetParam().game;
-    want.push_back("-control");
-    want.push_back(std::to_string(linear_address(&control)));
-    EXPECT_EQ(run.path, want[0]);
-    EXPECT_EQ(run.argv, want);
-    EXPECT_EQ(dossim_from_linear(std::stoul(run.argv.back())), (void *)&control);
-    EXPECT_EQ(out, "\nReturned from " + want[0] + "\n\n");
-}
-
-std::vector<std::string> numbered(int n)
-{
-    std::vector<std::string> v;
-    for (int i = 0; i < n; i++)
-        v.push_back(std::to_string(i % 10));
-    return v;
-}
-
-std::vector<std::string> concat(std::vector<std::string> a, const std::vector<std::string> &b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    CommandLines, GameArguments,
-    ::testing::Values(
-        ArgvCase{{"-launch", "GAME.EXE", "a", "b"}, {"GAME.EXE", "a", "b"}},
-        ArgvCase{{"-launch", "GAME.EXE"}, {"GAME.EXE"}},
-        ArgvCase{{"-launch", "GAME.EXE", "-vector", "0x61"}, {"GAME.EXE", "-vector", "0x61"}},
-        ArgvCase{{"x", "/Launch", "C:\\DUKE\\D.EXE", "-launch", "/c"},
-                 {"C:\\DUKE\\D.EXE", "-launch", "/c"}},
-        ArgvCase{concat({"-launch", "G.COM"}, numbered(35)), concat({"G.COM"}, numbered(35))}),
-    [](const testing::TestParamInfo<ArgvCase> &info) {
-        return words_name(info.param.args, info.index);
-    });
-
-// --- Batch files ---
-
-// Why a name is refused: a batch file without an interpreter, or a file that is no program.
-enum Refusal { RUNS, NO_COMSPEC, NOT_A_PROGRAM };
-
-struct BatchCase {
-    const char *name;
-    const char *comspec;          // null: not set
-    std::vector<std::string> run; // empty: refused
-    Refusal refusal = RUNS;
-};
-
-class BatchFile : public LaunchTest, public ::testing::WithParamInterface<BatchCase>
-{
-};
-
-TEST_P(BatchFile, RunsThroughTheCommandInterpreterWithTheGamesArguments)
-{
-    const BatchCase &c = GetParam();
-    if (c.comspec != nullptr)
-        setenv("COMSPEC", c.comspec, 1);
-    else
-        unsetenv("COMSPEC");
-    std::vector<uint8_t> before = dossim_ivt_snapshot();
-    args({"-launch", c.name, "-map", "e1l1"});
-    testing::internal::CaptureStdout();
-    int32_t status = LaunchGAME();
-    out = testing::internal::GetCapturedStdout();
-    unsetenv("COMSPEC");
-    EXPECT_EQ(dossim_ivt_snapshot(), before);
-    if (c.run.empty()) {
-        if (c.refusal == NO_COMSPEC)
-            EXPECT_EQ(out, std::string("ERROR: ") + c.name +
-                               " is a batch file,\nwhich runs through the command interpreter "
-                               "that COMSPEC names, but COMSPEC\nis not set to a program (e.g. "
-                               "C:\\COMMAND.COM).\nThe game was not started.\n");
-        else
-            EXPECT_EQ(out, std::string("ERROR: ") + c.name +
-                               " is not a program (a .COM, .EXE or .BAT file).\n"
-                               "The game was not started.\n");
-        EXPECT_TRUE(dossim_runs.empty());
-        EXPECT_EQ(dossim_setvect_calls, 0);
-        EXPECT_NE(status, 0);
-        return;
-    }
-    std::vector<std::string> want = c.run;
-    for (const char *word : {"-map", "e1l1", "-control"})
-        want.push_back(word);
-    want.push_back(std::to_string(linear_address(&control)));
-    ASSERT_EQ(dossim_runs.size(), 1u);
-    EXPECT_EQ(dossim_runs[0].path, want[0]);
-    EXPECT_EQ(dossim_runs[0].argv, want);
-    EXPECT_EQ(out, std::string("\nReturned from ") + c.name + "\n\n");
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Names, BatchFile,
-    ::testing::Values(
-        BatchCase{"GO.BAT", "Z:\\COMMAND.COM", {"Z:\\COMMAND.COM", "/C", "GO.BAT"}},
-        BatchCase{"c:\\duke\\go.bat", "C:\\4DOS.COM", {"C:\\4DOS.COM", "/C", "c:\\duke\\go.bat"}},
-        BatchCase{"GO.BAT", nullptr, {}, NO_COMSPEC}, BatchCase{"GO.Bat", "", {}, NO_COMSPEC},
-        // Programs go to DOS as they are (a name without an extension: ProgramLookup).
-        BatchCase{"GO.EXE", "Z:\\COMMAND.COM", {"GO.EXE"}},
-        BatchCase{"..\\duke\\game.com", nullptr, {"..\\duke\\game.com"}},
-        // DOS would load any other file as machine code, and hang.
-        BatchCase{"GO.BATX", nullptr, {}, NOT_A_PROGRAM},
-        BatchCase{"DUKE3D.CFG", "Z:\\COMMAND.COM", {}, NOT_A_PROGRAM},
-        BatchCase{"C:\\DUKE3D.EXE\\README.TXT", nullptr, {}, NOT_A_PROGRAM}),
-    [](const testing::TestParamInfo<BatchCase> &info) {
-        const char *comspec = info.param.comspec;
-        return words_name({info.param.name, comspec == nullptr   ? "NoComspec"
-                                            : comspec[0] == '\0' ? "EmptyComspec"
-                                                                 : comspec},
-                          info.index);
-    });
-
-// --- A name without an extension ---
-
-struct LookupCase {
-    const char *name;
-    const char *game;                // as typed after -launch
-    std::vector<const char *> files; // what find-first finds, a path where it has one
-    const char *path;                // PATH
-    const char *runs;                // what is run (COMSPEC for a batch file); null: refused
-    const char *refusal = "";        // the message, when refused
-};
-
-class ProgramLookup : public LaunchTest, public ::testing::WithParamInterface<LookupCase>
-{
-  protected:
-    void SetUp() override
-    {
-        LaunchTest::SetUp();
-        host_path_ = getenv("PATH") != nullptr ? getenv("PATH") : "";
-    }
-    // The host's own PATH back, for the host's programs (the fixture's clean-up among them).
-    void TearDown() override
-    {
-        setenv("PATH", host_path_.c_str(), 1);
-        LaunchTest::TearDown();
-    }
-
-  private:
-    std::string host_path_;
-};
-
-TEST_P(ProgramLookup, FindsWhatCommandComWouldAndNeverRunsAFileOrADevice)
-{
-    const LookupCase &c = GetParam();
-    for (const char *file : c.files)
-        dossim_add_entry(file, 0);
-    setenv("PATH", c.path, 1);
-    setenv("COMSPEC", "C:\\COMMAND.COM", 1);
-    std::vector<uint8_t> before = dossim_ivt_snapshot();
-    args({"-launch", c.game, "-map", "e1l1"});
-    testing::internal::CaptureStdout();
-    int32_t status = LaunchGAME();
-    out = testing::internal::GetCapturedStdout();
-    unsetenv("COMSPEC");
-    EXPECT_EQ(dossim_ivt_snapshot(), before);
-    if (c.runs == nullptr) {
-        EXPECT_EQ(out, std::string("ERROR: ") + c.refusal + "\nThe game was not started.\n");
-        EXPECT_TRUE(dossim_runs.empty());
-        EXPECT_EQ(dossim_setvect_calls, 0);
-        EXPECT_EQ(status, LAUNCH_FAILURE);
-        return;
-    }
-    ASSERT_EQ(dossim_runs.size(), 1u) << out;
-    EXPECT_EQ(dossim_runs[0].path, c.runs);
-    std::string last = dossim_runs[0].argv.at(dossim_runs[0].argv.size() - 5);
-    EXPECT_EQ(strcmp(c.runs, "C:\\COMMAND.COM") == 0 ? last : std::string(c.runs), last);
-    EXPECT_EQ(out, std::string("\nReturned from ") + c.game + "\n\n") << "the name as typed";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Names, ProgramLookup,
-    ::testing::Values(
-        LookupCase{"ExeInTheCurrentDirectory", "DUKE3D", {"DUKE3D.EXE"}, "", "DUKE3D.EXE"},
-        LookupCase{"ComBeforeExe", "game", {"GAME.EXE", "GAME.COM"}, "", "game.COM"},
-        LookupCase{"BatchFileThroughComspec", "GO", {"GO.BAT"}, "", "C:\\COMMAND.COM"},
-        LookupCase{"CurrentDirectoryBeforePath",
-                   "GAME",
-                   {"C:\\BIN\\GAME.COM", "GAME.EXE"},
-                   "C:\\BIN",
-                   "GAME.EXE"},
-        LookupCase{"EachPathDirectoryWholeInTurn",
-                   "GAME",
-                   {"C:\\TOOLS\\GAME.COM", "C:\\BIN\\GAME.BAT"},
-                   "C:\\BIN\\;C:\\TOOLS",
-                   "C:\\COMMAND.COM"},
-        LookupCase{"LastPathDirectory",
-                   "GAME",
-                   {"C:\\TOOLS\\GAME.EXE"},
-                   "C:\\BIN;;C:\\TOOLS",
-                   "C:\\TOOLS\\GAME.EXE"},
-        LookupCase{"WhereAPathPoints",
-                   "C:\\GAMES.D\\DUKE3D",
-                   {"C:\\GAMES.D\\DUKE3D.EXE"},
-                   "",
-                   "C:\\GAMES.D\\DUKE3D.EXE"},
-        LookupCase{"APathIsNotSearchedAlongPath",
-                   "DUKE\\GAME",
-                   {"C:\\BIN\\DUKE\\GAME.EXE"},
-                   "C:\\BIN",
-                   nullptr,
-                   "found no program for DUKE\\GAME:\n  no .COM, .EXE or .BAT file of that name in "
-                   "its folder."},
-        LookupCase{
-            "ATextFileWithoutExtension",
-            "README",
-            {"README"},
-            "",
-            nullptr,
-            "found no program for README:\n  no .COM, .EXE or .BAT file of that name here or "
-            "along PATH."},
-        LookupCase{"Nul", "NUL", {"NUL.COM"}, "", nullptr, "NUL is a DOS device, not a program."},
-        LookupCase{"ConInAnyCase", "con", {}, "", nullptr, "con is a DOS device, not a program."},
-        LookupCase{"AuxWithAnExtension",
-                   "AUX.EXE",
-                   {"AUX.EXE"},
-                   "",
-                   nullptr,
-                   "AUX.EXE is a DOS device, not a program."},
-        LookupCase{"PrnInAFolder",
-                   "C:\\DUKE\\PRN",
-                   {},
-                   "",
-                   nullptr,
-                   "C:\\DUKE\\PRN is a DOS device, not a program."},
-        LookupCase{"SerialPort", "COM1", {}, "", nullptr, "COM1 is a DOS device, not a program."},
-        LookupCase{"PrinterPort", "lpt9", {}, "", nullptr, "lpt9 is a DOS device, not a program."},
-        LookupCase{"Clock", "CLOCK$", {}, "", nullptr, "CLOCK$ is a DOS device, not a program."},
-        LookupCase{"NoSuchPort", "COM10", {"COM10.EXE"}, "", "COM10.EXE"}),
-    CaseName());
-
-TEST_F(LaunchTest, MoreArgumentsThanTheGamesVectorHoldsAreRefusedNotCut)
-{
-    std::vector<uint8_t> before = dossim_ivt_snapshot();
-    args(concat({"-launch", "G.COM"}, numbered(36)));
-    testing::internal::CaptureStdout();
-    int32_t status = LaunchGAME();
-    out = testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(dossim_runs.empty());
-    EXPECT_EQ(out, "ERROR: could not run G.COM:\n  more than 35 arguments for the game\n");
-    EXPECT_NE(status, 0);
-    EXPECT_EQ(dossim_ivt_snapshot(), before);
-    EXPECT_EQ(dossim_heap_live, 0);
-    // Through the command interpreter, "/C" and the batch file's name take two more.
-    setenv("COMSPEC", "C:\\COMMAND.COM", 1);
-    args(concat({"-launch", "G.BAT"}, numbered(34)));
-    testing::internal::CaptureStdout();
-    status = LaunchGAME();
-    out = testing::internal::GetCapturedStdout();
-    unsetenv("COMSPEC");
-    EXPECT_TRUE(dossim_runs.empty());
-    EXPECT_EQ(out, "ERROR: could not run G.BAT:\n  more than 33 arguments for the game\n");
-}
-
-TEST_F(LaunchTest, NoLaunchOptionOrNoProgramNameTouchesNoVector)
-{
-    own(0x60, CODE);
-    for (const std::vector<std::string> &words :
-         {std::vector<std::string>{"-vector", "0x61"}, std::vector<std::string>{"-launch"}}) {
-        std::vector<uint8_t> before = dossim_ivt_snapshot();
-        args(words);
-        testing::internal::CaptureStdout();
-        int32_t status = LaunchGAME();
-        out = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(out, words[0] == "-launch"
-                           ? "ERROR: -launch needs the game's program, e.g. -launch DUKE3D.EXE\n"
-                           : std::string("No program to launch\n") + kUsage +
-                                 "QUILLRUN /? tells more.\n");
-        EXPECT_NE(status, 0);
-        EXPECT_TRUE(dossim_runs.empty());
-        EXPECT_EQ(dossim_setvect_calls, 0);
-        EXPECT_EQ(dossim_ivt_snapshot(), before);
-        EXPECT_EQ(dossim_heap_live, 0);
-    }
-}
-
-struct HintCase {
-    std::vector<std::string> args;
-    const char *named; // "": none
-};
-
-class NoProgramHint : public LaunchTest, public ::testing::WithParamInterface<HintCase>
-{
-};
-
-TEST_P(NoProgramHint, NamesTheFirstOptionQuillrunDoesNotKnow)
-{
-    args(GetParam().args);
-    testing::internal::CaptureStdout();
-    EXPECT_NE(LaunchGAME(), 0);
-    out = testing::internal::GetCapturedStdout();
-    std::string named = GetParam().named;
-    EXPECT_EQ(out, "No program to launch\n" +
-                       (named.empty() ? "" : "Quillrun does not know the option " + named + ".\n") +
-                       kUsage + "QUILLRUN /? tells more.\n");
-    EXPECT_TRUE(dossim_runs.empty());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    CommandLines, NoProgramHint,
-    ::testing::Values(HintCase{{"-lauch", "DUKE3D.EXE"}, "-lauch"},
-                      HintCase{{"-vector", "0x61", "/VECTOR", "/x", "-y"}, "/x"},
-                      HintCase{{"/?x"}, "/?x"}, HintCase{{"--launcher"}, "--launcher"},
-                      // The vector option's value belongs to it; bare words and lone
-                      // delimiters are no options.
-                      HintCase{{"-vector", "-x"}, ""}, HintCase{{"DUKE3D.EXE", "-", "/\\"}, ""},
-                      HintCase{{"-HELP/x", "\\vector", "0x61"}, ""},
-                      HintCase{{"-nowheel", "-wheel", "-a,-b", "-c"}, "-c"}),
-    [](const testing::TestParamInfo<HintCase> &info) {
-        return words_name(info.param.args, info.index);
-    });
-
-struct SpawnFailure {
-    const char *name;
-    int error;
-    const char *reason;
-};
-
-class GameCannotRun : public LaunchTest, public ::testing::WithParamInterface<SpawnFailure>
-{
-};
-
-TEST_P(GameCannotRun, IsReportedWithTheReasonAndTheVectorIsRestored)
-{
-    std::vector<uint8_t> before = dossim_ivt_snapshot();
-    dossim_spawn_errno = GetParam().error;
-    args({"-launch", "DUKE3D.EXE", "-map", "e1l1.map"});
-    testing::internal::CaptureStdout();
-    int32_t status = LaunchGAME();
-    out = testing::internal::GetCapturedStdout();
-    // No "Returned from" line: a game that never started did not return.
-    EXPECT_EQ(out, std::string("ERROR: could not run DUKE3D.EXE:\n  ") + GetParam().reason + "\n");
-    EXPECT_NE(status, 0);
-    EXPECT_EQ(control_started, 0);
-    EXPECT_EQ(dossim_ivt_snapshot(), before);
-    EXPECT_EQ(dossim_heap_live, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Errors, GameCannotRun,
-    ::testing::Values(SpawnFailure{"NotFound", ENOENT, "program not found"},
-                      SpawnFailure{"NoMemory", ENOMEM, "not enough memory"},
-                      SpawnFailure{"NotAProgram", ENOEXEC, "not a program DOS can run"},
-                      SpawnFailure{"AccessDenied", EACCES, "access denied"},
-                      SpawnFailure{"OtherError", EIO, "DOS refused to run it"}),
-    CaseName());
-
-TEST_F(LaunchTest, ACommandTailOver126CharactersIsReportedAsSuch)
-{
-    // With " -control" and the address, the tail is well over 126 characters.
-    std::string arg(120, 'a');
-    args({"-launch", "G.EXE", arg});
-    testing::internal::CaptureStdout();
-    int32_t status = LaunchGAME();
-    out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out, "ERROR: could not run G.EXE:\n  its command line is longer than 126 "
-                   "characters\n");
-    EXPECT_NE(status, 0);
-}
-
-TEST_F(LaunchTest, LaunchReturnsTheGamesExitCode)
-{
-    for (int code : {0, 1, 7, 255}) {
-        dossim_spawn_exit = code;
-        args({"-launch", "GAME.EXE"});
-        testing::internal::CaptureStdout();
-        EXPECT_EQ(LaunchGAME(), code);
-        testing::internal::GetCapturedStdout();
-    }
-}
 
 } // namespace

@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
         CodeCase{"Position300IsNotFound", "MouseButton0 = Fire", many_keys(300, "Fire"), 63}),
     CaseName());
 
-TEST_F(LaunchTest, TranslateTakesAnyLengthOfName)
+TEST_F(Mapping, TranslateTakesAnyLengthOfName)
 {
     add_file("SW.CFG", "[KeyDefinitions]\nFire = a\n" + std::string(99, 'n') + " = b\n");
     FindCFG();

@@ -1,5 +1,6 @@
 // Shared set-up of the launcher's tests: a fresh simulated DOS, the module's variables as at
-// load, and a scratch current directory for configuration files.
+// load, and a scratch current directory for configuration files.  Each test file derives its
+// fixtures from LaunchTest and names them after what they test.
 #ifndef QR_LAUNCH_FIXTURE_H
 #define QR_LAUNCH_FIXTURE_H
 #include <gtest/gtest.h>

@@ -211,7 +211,12 @@ INSTANTIATE_TEST_SUITE_P(
                         true}),
     CaseName());
 
-TEST_F(LaunchTest, ABadScaleStartsNoGameAndChangesNoVector)
+// The whole run with a -scale option.
+class ScaleOptionRun : public LaunchTest
+{
+};
+
+TEST_F(ScaleOptionRun, ABadScaleStartsNoGameAndChangesNoVector)
 {
     add_file("DUKE3D.CFG", "[Controls]\nControllerType = 3\n");
     dossim_mouse_install(0xFFFF);
@@ -263,7 +268,12 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"CtrlBreak", {0, 0}, 0, 2}),
     CaseName());
 
-TEST_F(LaunchTest, AQuestionReachesTheScreenWhenStandardOutputIsRedirected)
+// The question before the game, where standard input and output lead elsewhere.
+class AskKey : public LaunchTest
+{
+};
+
+TEST_F(AskKey, AQuestionReachesTheScreenWhenStandardOutputIsRedirected)
 {
     dossim_stdout_console = false;
     dossim_push_key(kEsc);
@@ -274,7 +284,7 @@ TEST_F(LaunchTest, AQuestionReachesTheScreenWhenStandardOutputIsRedirected)
     EXPECT_EQ(dossim_console, "Context\nQuestion?\n");
 }
 
-TEST_F(LaunchTest, WithStandardInputRedirectedNothingIsAskedNorAwaited)
+TEST_F(AskKey, WithStandardInputRedirectedNothingIsAskedNorAwaited)
 {
     dossim_stdin_console = false;
     dossim_stdout_console = false;
@@ -562,8 +572,13 @@ INSTANTIATE_TEST_SUITE_P(
                    true}),
     CaseName());
 
+// The whole run of a game that will ignore Quillrun.
+class IgnoredGame : public LaunchTest
+{
+};
+
 // The question of a game that will ignore Quillrun covers the warnings before it: one key.
-TEST_F(LaunchTest, TheIgnoredGamesQuestionIsTheOnlyOne)
+TEST_F(IgnoredGame, TheIgnoredGamesQuestionIsTheOnlyOne)
 {
     add_file("DUKE3D.CFG", "[Controls]\nControllerType = 1\nMouseAnalogScale0 = 100\n");
     dossim_mouse_install(0xFFFF);
@@ -642,7 +657,12 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"TheGamesOwnArgument", {"-launch", "DUKE3D.EXE", "-wheel=x"}, nullptr}),
     CaseName());
 
-TEST_F(LaunchTest, AJoinedFormStopsTheRunBeforeTheMouseOrAVector)
+// The whole run with an option joined to its value.
+class JoinedFormRun : public LaunchTest
+{
+};
+
+TEST_F(JoinedFormRun, AJoinedFormStopsTheRunBeforeTheMouseOrAVector)
 {
     dossim_mouse_install(0xFFFF);
     EXPECT_EQ(run_main({"-wheel=Fire,Open", "-launch", "DUKE3D.EXE"}), LAUNCH_FAILURE);

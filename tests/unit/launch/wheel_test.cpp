@@ -64,7 +64,12 @@ TEST_P(WheelPresses, SurviveAResetOfTheDriverBeforeTheFirstRequest)
 
 INSTANTIATE_TEST_SUITE_P(Sequences, WheelPresses, ::testing::ValuesIn(wheel_cases()), CaseName());
 
-TEST_F(LaunchTest, WithoutAWheelTheButtonByteIsAllAsEver)
+// The wheel outside a table of cases: a driver without one, a wrong option.
+class Wheel : public LaunchTest
+{
+};
+
+TEST_F(Wheel, WithoutAWheelTheButtonByteIsAllAsEver)
 {
     // A driver without the extension: 11h is unknown to it, and BH holds whatever it holds.
     dossim_mouse_install(0xFFFF);
@@ -244,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
                 std::string("ERROR: -wheel and -nowheel cannot both be given.\n") + kUsage}),
     CaseName());
 
-TEST_F(LaunchTest, AWrongWheelOptionStartsNoGame)
+TEST_F(Wheel, AWrongWheelOptionStartsNoGame)
 {
     add_file("DUKE3D.CFG", kKeys);
     dossim_mouse_install(0xFFFF);
