@@ -1,5 +1,5 @@
 """Configuration files as players have them, made from a real DUKE3D.CFG that the game's SETUP
-wrote (tests/dosbox/sweep and bench/startup.py share them): other line ends, no final line end,
+wrote (tests/dosbox/cfgfiles and bench/startup.py share them): other line ends, no final line end,
 tabs, long comment blocks, 200 keys, sections and keys given twice, a file of 1 MB."""
 
 import re
