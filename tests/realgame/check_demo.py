@@ -34,16 +34,17 @@ def lzw_encode(data):
             + bits.to_bytes((pos + 7) // 8 + 1, "little"))
 
 
-def duke_file(records, stored=False):
-    """A Duke Nukem 3D 1.3D demo of records (DukeRecord tuples): each run of 2520 records its
-    first record whole and the others as byte differences, in chunks of at most 16384 bytes."""
+def duke_file(records, stored=False, players=1):
+    """A Duke Nukem 3D 1.3D demo of records (DukeRecord tuples, the players' records of a tic in
+    turn): each run of 2520 records its first tic whole and the others as byte differences from
+    the same player's record of the tic before, in chunks of at most 16384 bytes."""
     raw = bytearray()
     for start in range(0, len(records), demo.DUKE_DELTA_RUN):
         run = [demo.DUKE_RECORD.pack(*r) for r in records[start:start + demo.DUKE_DELTA_RUN]]
-        raw += run[0]
-        for prev, rec in zip(run, run[1:]):
+        raw += b"".join(run[:players])
+        for prev, rec in zip(run, run[players:]):
             raw += bytes((a - b) & 0xFF for a, b in zip(rec, prev))
-    out = demo.DUKE_HEADER.pack(len(records), 0, 0, 1, 0, 1, 0, 0, 0, 0)
+    out = demo.DUKE_HEADER.pack(len(records), 0, 0, 1, 0, players, 0, 0, 0, 0)
     for at in range(0, len(raw), 16384):
         piece = bytes(raw[at:at + 16384])
         block = struct.pack("<HH", len(piece), 0) + piece if stored else lzw_encode(piece)
@@ -91,10 +92,25 @@ class DukeDemos(unittest.TestCase):
                 self.assertEqual(header.records, count)
                 self.assertEqual(back, records)
 
+    def test_each_player_gets_its_own_records(self):
+        # Two and four players: each record a difference from its own player's record, past a
+        # second delta run.
+        for players, tics in [(2, 208), (2, 1500), (4, 700)]:
+            with self.subTest(players=players, tics=tics):
+                own = [self.records(tics + p) for p in range(players)]
+                records = [own[p][t] for t in range(tics) for p in range(players)]
+                header, back = demo.duke_demo(duke_file(records, players=players))
+                self.assertEqual(header.multimode, players)
+                self.assertEqual(demo.duke_players(header, back),
+                                 [own[p][:tics] for p in range(players)])
+
     def test_a_count_that_disagrees_is_refused(self):
         data = bytearray(duke_file(self.records(10)))
         data[0] = 11
         self.assertRaises(demo.DemoError, demo.duke_demo, bytes(data))
+        # Three records are no whole tic of two players.
+        self.assertRaises(demo.DemoError, demo.duke_demo,
+                          duke_file(self.records(3), players=2))
 
 
 class SwDemos(unittest.TestCase):

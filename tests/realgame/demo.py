@@ -1,7 +1,8 @@
-"""Readers of the demo files that the real games record: one record per game tic, the input the
-game derived from the control block in that tic.
+"""Readers of the demo files that the real games record: one record per game tic and player, the
+input the game derived from the control block in that tic.
 
     duke_demo(data)  -> DukeDemo: header fields and a list of DukeRecord (Duke Nukem 3D 1.3D)
+    duke_players(header, records) -> one list of DukeRecord per player
     sw_demo(data)    -> SwDemo: the list of SwRecord (Shadow Warrior 1.2)
 """
 
@@ -18,8 +19,10 @@ DUKE_RECORD = struct.Struct("<bbhhI")
 # avel: turn; horz: looking up and down; fvel, svel: the motion in world x and y (the player's
 # forward and side speeds rotated by its angle); bits: the digital functions.
 DukeRecord = collections.namedtuple("DukeRecord", "avel horz fvel svel bits")
-# The records are written in calls of at most this many; each call's first record is whole, the
-# others are each byte's difference from the record before.
+# The records are written in calls of at most this many.  A game of `multimode` players records
+# each tic as that many records, one per player in turn; in each call the first tic's records are
+# whole and every later record is each byte's difference from the same player's record of the
+# tic before.
 DUKE_DELTA_RUN = 2520
 
 
@@ -71,10 +74,13 @@ def lzw_decode(block):
 
 def duke_demo(data):
     """Decodes a Duke Nukem 3D 1.3D demo file: a 24-byte header, then chunks (int16 length, an
-    LZW block) whose bytes are the 10-byte records."""
+    LZW block) whose bytes are the 10-byte records, the players' records of a tic in turn."""
     if len(data) < DUKE_HEADER.size:
         raise DemoError("demo of %d bytes has no header" % len(data))
     header = DukeHeader(*DUKE_HEADER.unpack_from(data))
+    players = header.multimode
+    if players < 1 or DUKE_DELTA_RUN % players:
+        raise DemoError("a demo of %d players" % players)
     raw = bytearray()
     at = DUKE_HEADER.size
     while at < len(data):
@@ -88,16 +94,26 @@ def duke_demo(data):
         at += length
     if len(raw) % DUKE_RECORD.size:
         raise DemoError("%d bytes are no whole number of records" % len(raw))
-    records, prev = [], None
+    if len(raw) // DUKE_RECORD.size % players:
+        raise DemoError("%d records are no whole number of tics of %d players"
+                        % (len(raw) // DUKE_RECORD.size, players))
+    whole = []
     for i in range(0, len(raw), DUKE_RECORD.size):
         rec = bytearray(raw[i:i + DUKE_RECORD.size])
-        if (i // DUKE_RECORD.size) % DUKE_DELTA_RUN:
-            rec = bytearray((a + b) & 0xFF for a, b in zip(rec, prev))
-        prev = rec
-        records.append(DukeRecord(*DUKE_RECORD.unpack(bytes(rec))))
+        n = i // DUKE_RECORD.size
+        if n % DUKE_DELTA_RUN >= players:
+            rec = bytearray((a + b) & 0xFF for a, b in zip(rec, whole[n - players]))
+        whole.append(rec)
+    records = [DukeRecord(*DUKE_RECORD.unpack(bytes(rec))) for rec in whole]
     if len(records) != header.records:
         raise DemoError("%d records decoded, the header says %d" % (len(records), header.records))
     return header, records
+
+
+def duke_players(header, records):
+    """The records of each player of a demo, in the players' order (COMMIT's "Console is player
+    N" is list N - 1 in a network game), one record per tic."""
+    return [records[p::header.multimode] for p in range(header.multimode)]
 
 
 # --- Shadow Warrior 1.2 ----------------------------------------------------------------------
