@@ -14,6 +14,9 @@ packages+=(chromium)
 # The qemu tests boot FreeDOS on a PC with a real BIOS: without the recommended packages,
 # 28 packages, 16.9 MB to download and 85 MB on the disk (Debian 12).
 packages+=(qemu-system-x86)
+# The network games' tests make a private network namespace (unshare, util-linux) and bring its
+# loopback interface up (ip).
+packages+=(util-linux iproute2)
 
 missing=()
 for p in "${packages[@]}"; do

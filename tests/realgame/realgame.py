@@ -397,7 +397,7 @@ TOOLS = ["QUILLRUN", "TSRMOUSE", "IVTDUMP", "MCBWALK", "GAME", "PUSHKEY"]
 DOSBOX_X_TIME_LIMIT = 180
 
 
-def _mouse_script(game, case):
+def mouse_script(game, case):
     """TSRMOUSE's arguments for case (None: no TSRMOUSE); ValueError when DOS cannot pass them
     or the game cannot end its level with them."""
     mouse = case.mouse
@@ -467,7 +467,7 @@ def check_mouse(run, mouse):
 def run_game(game, case, time_limit=TIME_LIMIT):
     """Runs case with game (DUKE or SW) and returns its Result; raises unittest.SkipTest
     without the real game.  A case with play runs on DOSBox-X, the others on DOSBox 0.74."""
-    mouse = _mouse_script(game, case)
+    mouse = mouse_script(game, case)
     for name in game.files + [game.cfg]:
         realworld(game.folder, name)
     dos = harness.DOSBOX_X if case.play else harness.DOSBOX
