@@ -192,7 +192,11 @@ def run(boot, play=None, time_limit=DEFAULT_TIME_LIMIT):
     """Builds boot's image, boots it on QEMU, calls play(machine) when given, and waits for
     BOXEXIT to end QEMU; DosBoxError (the scratch kept) when QEMU ends otherwise or not within
     time_limit seconds.  boot.log holds what QEMU printed."""
-    binary = qemu_binary()
+    try:
+        binary = qemu_binary()
+    except unittest.SkipTest:
+        boot.cleanup()
+        raise
     boot.write_image()
     socket_path = os.path.join(boot.scratch, "qmp.sock")
     log_path = os.path.join(boot.scratch, "qemu.log")

@@ -67,12 +67,14 @@ CASES = [
 def boot_game(case):
     """The case's image: the game in \\GAME, the drivers, the tools, the batch."""
     game = case.game
+    # First, so that a skip for want of the game leaves no scratch folder behind.
+    files = realgame.folder_files(game)
     boot = freedos.Boot("qemu-" + case.name, time_limit=TIME_LIMIT, floppy_kb=2880)
     for name in ("MEM.EXE", "CTMOUSE.EXE", "HIMEMX.EXE", "JEMM386.EXE"):
         boot.put_freedos(name)
     for name in ("QUILLRUN.COM", "IVTDUMP.COM", "MCBWALK.COM"):
         boot.put_file(name, freedos.dos_bin(name))
-    for name, data in realgame.folder_files(game):
+    for name, data in files:
         boot.put_bytes(FOLDER + "\\" + name, data)
     boot.config_sys = test_qemu.CONFIG
     boot.run_program("LH CTMOUSE /3", stdout="MOUSE.TXT")
