@@ -67,7 +67,7 @@ import time
 import unittest
 
 import demo
-import grp
+import groupfile
 import harness
 import launchrun
 
@@ -151,7 +151,7 @@ FIRST_LINE = re.compile(r"^$|^DOS/4GW ")
 
 DUKE = Game("DUKE3D.EXE", "DUKE3D.CFG", "duke3d",
             ["DUKE3D.EXE", "GAME.CON", "DEFS.CON", "USER.CON", "DUKE.RTS"],
-            ("DUKE3D.GRP", grp.duke_grp), "/ns /nm /v1 /l1 /r", "DEMO1.DMO",
+            ("DUKE3D.GRP", groupfile.duke_grp), "/ns /nm /v1 /l1 /r", "DEMO1.DMO",
             lambda data: demo.duke_demo(data)[1],
             # The bonus screen after the level waits for any key; X does nothing in the level.
             "x", 88, FIRST_LINE)
@@ -160,7 +160,7 @@ DUKE = Game("DUKE3D.EXE", "DUKE3D.CFG", "duke3d",
 # ends only when the player walks out of the start sector: every script ends with a walk
 # forward.
 SW = Game("SW.EXE", "SW.CFG", "sw", ["SW.EXE", "SW.RTS"],
-          ("SW.GRP", grp.sw_grp), "-level1 -drREC.DMO -nodemo", "REC.DMO", demo.sw_demo,
+          ("SW.GRP", groupfile.sw_grp), "-level1 -drREC.DMO -nodemo", "REC.DMO", demo.sw_demo,
           "space", 32, FIRST_LINE, base_cfg={"Open": ("O", "")}, walk_out="0,-30*30")
 
 
