@@ -30,10 +30,10 @@ import sys
 TARGET_LOST_BYTES = 5120
 TARGET_LOST_BYTES_UPPER = 512
 # The carry (launcher/carry.cpp) costs each axis a multiplication and a division for its
-# whole steps and another pair to write them: 78 and 98 instructions where the plain product
-# took 44 and 65.
-TARGET_INSTRUCTIONS = 80
-TARGET_WHEEL_INSTRUCTIONS = 100
+# whole steps, another pair (and a bias) to write them: 82 and 102 instructions where the
+# plain product took 44 and 65.
+TARGET_INSTRUCTIONS = 85
+TARGET_WHEEL_INSTRUCTIONS = 105
 TARGET_PRIVATE_STACK = 64
 PARAGRAPH = 16
 PSP_BYTES = 256

@@ -29,11 +29,15 @@ struct game_rules {
     uint8_t base[CARRY_RULES];
     uint8_t shift[CARRY_RULES];
     int32_t per;
+    /* 1 where the game rounds the rule's value up (moving in both): steps that are no whole
+     * number of units are written rounded down then, so that each still counts whole, and
+     * toward zero where the game rounds away from zero or toward it. */
+    uint8_t up[CARRY_RULES];
 };
 
 static const game_rules rules_of[] = {
-    {"DUKE3D.CFG", {64, 64, 186}, {0, 0, 0}, 1},
-    {"SW.CFG", {1, 1, 1}, {24, 22, 26}, 0},
+    {"DUKE3D.CFG", {64, 64, 186}, {0, 0, 0}, 1, {0, 1, 0}},
+    {"SW.CFG", {1, 1, 1}, {24, 22, 26}, 0, {0, 1, 0}},
 };
 
 /* floor(n * 2^shift / d) for d > 0, in 32-bit steps (one bit of the quotient per doubling),
@@ -97,7 +101,8 @@ void CARRY_Scale(uint32_t buttons)
         int64_t q = divide_signed((int64_t)count * carry.per_mickey[a] + carry.rest[r],
                                   carry.divisor[r], &left);
         carry.rest[r] = (int32_t)left;
-        control.axes[a] = (int32_t)divide_signed(q * carry.step[r], carry.per[a], &unused);
+        control.axes[a] =
+            (int32_t)divide_signed(q * carry.step[r] - carry.bias[r], carry.per[a], &unused);
     }
 }
 
@@ -126,6 +131,7 @@ void CARRY_Plain(void)
         carry.divisor[r] = CARRY_UNIT;
         carry.step[r] = 1;
         carry.rest[r] = 0;
+        carry.bias[r] = 0;
     }
     for (uint16_t a = 0; a < 2; a++) {
         /* The whole factor, held where no game could tell (one mickey past every game's turn
@@ -164,6 +170,10 @@ void CARRY_Init(void)
             int32_t divisor = (int32_t)shifted_quotient(base * CARRY_UNIT, shift, magnitude(per));
             int32_t step = (int32_t)(base << shift);
             carry.step[r] = step;
+            /* (n - (|per| - 1)) / per toward zero is n / per rounded down for per > 0 (up for
+             * per < 0, whose steps go the other way); a step of whole units needs none. */
+            uint32_t size = magnitude(per);
+            carry.bias[r] = ruled && game->up[r] && (uint32_t)step % size != 0 ? size - 1 : 0;
             carry.divisor[r] = per < 0 ? -divisor : divisor;
             if (divisor < finest)
                 finest = divisor;

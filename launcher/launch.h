@@ -51,7 +51,8 @@
 /* The carry (`carry`, resident/handler.cpp): for each axis what the game's rounding of one
  * request would lose waits for the next one, so that slow motion reaches the game.  The
  * handler's factor is per_mickey / CARRY_UNIT of an axis unit per mickey; a game step of rule
- * r is divisor[r] carry units and is written as step[r] / per[a] units of its axis a.  Rule 0 is
+ * r is divisor[r] carry units, and q whole steps are written as (q * step[r] - bias[r]) / per[a]
+ * units of its axis a, toward zero.  Rule 0 is
  * axis 0's, rule 1 axis 1's, rule 2 axis 1's while a button of `aim` is held; each rule keeps
  * what waits of its own, so that what aiming left never moves the player, nor the reverse.  CTLTEST
  * finds the record through the word just before CONTROL_ISR, checks CARRY_SIGNATURE and
@@ -72,7 +73,8 @@
 #define CARRY_OFS_DIVISOR    30 /* int32 per rule */
 #define CARRY_OFS_STEP       42
 #define CARRY_OFS_PER        54 /* int32 per axis */
-#define CARRY_SIZE           62
+#define CARRY_OFS_BIAS       62 /* int32 per rule */
+#define CARRY_SIZE           74
 #define CARRY_RULES          3
 
 /* Exit status of a run that did not give the game its turn (a game's own code passes through). */
@@ -118,6 +120,7 @@ typedef struct __attribute__((packed)) {
     int32_t divisor[CARRY_RULES]; /* a game step in carry units */
     int32_t step[CARRY_RULES];    /* ... written as step / per[axis] axis units */
     int32_t per[2];
+    int32_t bias[CARRY_RULES]; /* ... less this before the division: a game that rounds up */
 } CarryRecord;
 
 static_assert(offsetof(CarryRecord, version) == CARRY_OFS_VERSION, "version");
@@ -130,6 +133,7 @@ static_assert(offsetof(CarryRecord, rest) == CARRY_OFS_REST, "rest");
 static_assert(offsetof(CarryRecord, divisor) == CARRY_OFS_DIVISOR, "divisor");
 static_assert(offsetof(CarryRecord, step) == CARRY_OFS_STEP, "step");
 static_assert(offsetof(CarryRecord, per) == CARRY_OFS_PER, "per");
+static_assert(offsetof(CarryRecord, bias) == CARRY_OFS_BIAS, "bias");
 static_assert(sizeof(CarryRecord) == CARRY_SIZE, "the record CTLTEST reads");
 
 extern "C" {

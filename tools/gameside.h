@@ -37,7 +37,7 @@ static const uint16_t CARRY_AIM = 6;         /* byte: the buttons with which axi
 static const uint16_t CARRY_PER_MICKEY = 10; /* int32 per axis, in 1/CARRY_UNIT of a unit */
 static const uint16_t CARRY_REST = 18; /* int32: what waits of each rule (axis 0, axis 1, axis 1
                                           aiming), same units */
-static const uint16_t CARRY_SIZE = 62;
+static const uint16_t CARRY_SIZE = 74;
 static const int32_t CARRY_UNIT = 25600;
 
 /* The block's real-mode address, set by block_at. */

@@ -113,6 +113,8 @@ CONTROL_ISR:
     idivl carry + CARRY_OFS_DIVISOR(%di)    /* CARRY_Init's bounds keep it in 32 bits */
     movl %edx, carry + CARRY_OFS_REST(%di)
     imull carry + CARRY_OFS_STEP(%di)
+    subl carry + CARRY_OFS_BIAS(%di), %eax   /* (whole steps * step - bias) / per */
+    sbbl $0, %edx
     idivl carry + CARRY_OFS_PER(%si)
     movl %eax, control + CONTROL_OFS_AXES(%si)
     xorw %di, %di

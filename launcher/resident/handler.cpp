@@ -19,7 +19,7 @@ farptr_t oldcontrolvector;
 int32_t mouseaxis0;
 int32_t mouseaxis1;
 /* Off until CARRY_Init has set its rules: the handler never divides by a step of 0. */
-CarryRecord carry = {CARRY_SIGNATURE, CARRY_VERSION, 0, 0, 0, 0, 0, {}, {}, {}, {}, {}};
+CarryRecord carry = {CARRY_SIGNATURE, CARRY_VERSION, 0, 0, 0, 0, 0, {}, {}, {}, {}, {}, {}};
 uint8_t wheel_mask;
 uint8_t wheel_held;
 int16_t wheel_pending;

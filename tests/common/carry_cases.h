@@ -15,6 +15,7 @@ struct CarryCaseRules {
     int32_t step[3];
     int32_t per[2];
     uint8_t aim;
+    int32_t bias[3];
 };
 
 struct CarryRequest {
@@ -34,15 +35,18 @@ struct CarryCase {
 // of an axis unit per mickey); Shadow Warrior 1.2's for the file's values v0, v1 at p0, p1 percent.
 inline CarryCaseRules duke_rules(int32_t f0, int32_t f1, uint8_t aim = 0)
 {
-    return {{f0, f1}, {64 * 25600, 64 * 25600, 186 * 25600}, {64, 64, 186}, {1, 1}, aim};
+    return {{f0, f1}, {64 * 25600, 64 * 25600, 186 * 25600}, {64, 64, 186}, {1, 1}, aim, {0, 0, 0}};
 }
 
 inline const std::vector<CarryCase> &carry_cases(void)
 {
     const int32_t SW_STEP[3] = {1 << 24, 1 << 22, 1 << 26};
-    auto sw = [&](int32_t v, int32_t p, int32_t d0, int32_t d1, int32_t d2) {
+    // Moving is rounded up by the game: a step that is no whole number of units is written
+    // rounded down, by a bias of |v| - 1.
+    auto sw = [&](int32_t v, int32_t p, int32_t d0, int32_t d1, int32_t d2, int32_t bias) {
         return CarryCaseRules{
-            {v * p, v * p}, {d0, d1, d2}, {SW_STEP[0], SW_STEP[1], SW_STEP[2]}, {v, v}, 0};
+            {v * p, v * p}, {d0, d1, d2}, {SW_STEP[0], SW_STEP[1], SW_STEP[2]}, {v, v}, 0,
+            {0, bias, 0}};
     };
     static const std::vector<CarryCase> cases = {
         // -scale 20 in Duke: 51.2 a mickey, a step every 1.25 mickeys, none lost.
@@ -111,7 +115,7 @@ inline const std::vector<CarryCase> &carry_cases(void)
         // Shadow Warrior at its 65536 and -scale 10: one turn step (256) every ten mickeys,
         // where the game alone turns 1 for every mickey.
         {"SwSlowTurn",
-         sw(65536, 10, 6553600, 1638400, 26214400),
+         sw(65536, 10, 6553600, 1638400, 26214400, 0),
          {{1, 0, 0, 0, 0},
           {1, 0, 0, 0, 0},
           {1, 0, 0, 0, 0},
@@ -125,23 +129,24 @@ inline const std::vector<CarryCase> &carry_cases(void)
           {1, 0, 0, 0, 0},
           {1, 0, 0, 0, 0}},
          {1310720, 0, 0}},
-        // A step of 2^24 / 100000 = 167.8 units: written as the whole units of whole steps.
+        // A step of 2^24 / 100000 = 167.8 units: written as the whole units of whole steps,
+        // toward zero for turning, rounded down for moving (-168 for 4 steps of 41.9).
         {"SwFractionalStep",
-         sw(100000, 10, 4294967, 1073741, 17179869),
-         {{5, -5, 0, 167, -167},
-          {5, -5, 0, 167, -209},
-          {5, -5, 0, 167, -167},
-          {-20, 20, 0, -671, 713},
+         sw(100000, 10, 4294967, 1073741, 17179869, 99999),
+         {{5, -5, 0, 167, -168},
+          {5, -5, 0, 167, -210},
+          {5, -5, 0, 167, -168},
+          {-20, 20, 0, -671, 712},
           {0, 0, 0, 0, 0}},
          {-705033, 705036, 0}},
         // A negative scale: the factor and the step both reversed, the steps the game counts not.
         {"SwNegativeScale",
-         sw(-65536, 50, -6553600, -1638400, -26214400),
+         sw(-65536, 50, -6553600, -1638400, -26214400, 0),
          {{1, 1, 0, 0, -128}, {1, 1, 0, -256, -128}, {1, 1, 0, 0, -128}, {-2, -2, 0, 0, 256}},
          {3276800, 0, 0}},
         // -nocarry: every step one unit, the plain product of each request.
         {"Plain",
-         {{51 * 25600, -3 * 25600}, {25600, 25600, 25600}, {1, 1, 1}, {1, 1}, 0},
+         {{51 * 25600, -3 * 25600}, {25600, 25600, 25600}, {1, 1, 1}, {1, 1}, 0, {0, 0, 0}},
          {{1, 1, 0, 51, -3}, {-7, 2, 0, -357, -6}, {0, 0, 0, 0, 0}},
          {0, 0, 0}},
     };

@@ -326,7 +326,8 @@ TEST_P(HandlerCarry, GivesWholeStepsAndKeepsTheRest)
                    {k.divisor[0], k.divisor[1], k.divisor[2]},
                    {k.step[0], k.step[1], k.step[2]},
                    {k.per[0], k.per[1]},
-                   k.aim});
+                   k.aim,
+                   {k.bias[0], k.bias[1], k.bias[2]}});
     std::mt19937 rng(11);
     for (size_t i = 0; i < c.requests.size(); i++) {
         const CarryRequest &q = c.requests[i];

@@ -408,7 +408,8 @@ void emu_setup_control(uint16_t intnum, int32_t scale0, int32_t scale1)
                             {25600, 25600, 25600},
                             {1, 1, 1},
                             {1, 1},
-                            0};
+                            0,
+                            {0, 0, 0}};
         emu_set_carry(plain);
     }
 }
@@ -424,6 +425,7 @@ void emu_set_carry(const CarryRules &rules)
         mem_write32(image_linear(carry + CARRY_REST + 4 * r), 0);
         mem_write32(image_linear(carry + CARRY_DIVISOR + 4 * r), (uint32_t)rules.divisor[r]);
         mem_write32(image_linear(carry + CARRY_STEP + 4 * r), (uint32_t)rules.step[r]);
+        mem_write32(image_linear(carry + CARRY_BIAS + 4 * r), (uint32_t)rules.bias[r]);
     }
     uc_mem_write(uc, image_linear(carry + CARRY_AIM), &rules.aim, 1);
 }

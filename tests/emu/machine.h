@@ -115,14 +115,15 @@ void emu_set_wheel(uint8_t mask);
 
 /* The rules of the launcher's carry record (launcher/launch.h, CarryRecord), as CARRY_Init
  * leaves them: a request's count times per_mickey joins what waits, whole steps of divisor go
- * to the axis as step / per each; rule 0 is axis 0's, 1 axis 1's, 2 axis 1's while a button of
- * aim is held.  What waits starts at 0. */
+ * to the axis as (steps * step - bias) / per; rule 0 is axis 0's, 1 axis 1's, 2 axis 1's while a
+ * button of aim is held.  What waits starts at 0. */
 struct CarryRules {
     int32_t per_mickey[2];
     int32_t divisor[3];
     int32_t step[3];
     int32_t per[2];
     uint8_t aim;
+    int32_t bias[3];
 };
 
 /* The record's offsets and its size, as CTLTEST reads it. */
@@ -134,7 +135,8 @@ enum {
     CARRY_DIVISOR = 30,
     CARRY_STEP = 42,
     CARRY_PER = 54,
-    CARRY_SIZE = 62
+    CARRY_BIAS = 62,
+    CARRY_SIZE = 74
 };
 
 /* Sets the carry's rules; emu_setup_control sets those of the plain product of its scales

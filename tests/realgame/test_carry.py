@@ -79,6 +79,14 @@ case(test_sw, Case("sw_aim20", mouse="-presses " + ",".join(["4"] * 32) + " -but
                    doc="Shadow Warrior, Mouse_Aiming held, -scale 100,20: 32 polls of dy -1 "
                        "aim 1.6"),
      "aimvel", -1.6, 1, ONE % ("256", "51.2"))
+# The file's MouseAnalogScale1 = 100000: a moving step of 41.9 units, which the game rounds up;
+# written rounded down, every step counts (toward zero, none would).  The left button walks out.
+case(test_sw, Case("sw_move_own_scale", mouse="-presses " + ",".join(["0"] * 32) +
+                   " -buttons 1 0,-1*32", options="-scale 100,10",
+                   cfg={"MouseAnalogScale1": 100000, "MouseButton0": "Move_Forward"},
+                   doc="Shadow Warrior, MouseAnalogScale1 = 100000, -scale 100,10: 32 polls of "
+                       "dy -1 move vel 953.7"),
+     "vel", 953.7, 32, ONE % ("256", "39.06"))
 case(test_sw, Case("sw_scale50_nocarry", mouse="1,0*32", options="-nocarry -scale 50,100",
                    doc="Shadow Warrior, -nocarry -scale 50: every poll of +1 turns 1"),
      "angvel", 32, 0, ONE % ("128", "256"))

@@ -28,6 +28,7 @@ TEST_P(CarryTable, GivesWholeStepsAndKeepsTheRest)
         carry.divisor[r] = k.divisor[r];
         carry.step[r] = k.step[r];
         carry.rest[r] = 0;
+        carry.bias[r] = k.bias[r];
     }
     for (size_t i = 0; i < c.requests.size(); i++) {
         const CarryRequest &q = c.requests[i];
@@ -81,6 +82,7 @@ TEST_P(CarryRules, FollowTheGameOfTheConfigurationFile)
         EXPECT_EQ(carry.rest[r], 0);
         EXPECT_EQ(carry.divisor[r], k.divisor[r]) << "rule " << r;
         EXPECT_EQ(carry.step[r], k.step[r]) << "rule " << r;
+        EXPECT_EQ(carry.bias[r], k.bias[r]) << "rule " << r;
     }
     EXPECT_EQ(carry.signature, CARRY_SIGNATURE);
     EXPECT_EQ(carry.version, CARRY_VERSION);
@@ -148,6 +150,18 @@ INSTANTIATE_TEST_SUITE_P(
                    {SW0, SW1, SW2},
                    {100000, -131072},
                    0},
+                  1},
+        // Moving's step of 2^22 / 100000 units, which the game rounds up: written rounded down.
+        RulesCase{"SwMovingRoundedUp",
+                  "SW.CFG",
+                  "MouseAnalogScale0 = 65536\nMouseAnalogScale1 = 100000\n",
+                  {},
+                  {{6553600, 10000000},
+                   {6553600, 1073741, 17179869},
+                   {SW0, SW1, SW2},
+                   {65536, 100000},
+                   0,
+                   {0, 99999, 0}},
                   1},
         // Games not measured: only the factor's fraction is carried.
         RulesCase{"Blood", "BLOOD.CFG", kOneAimHeld, {}, kStepOne, 1},
