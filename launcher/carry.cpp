@@ -40,10 +40,11 @@ static const game_rules rules_of[] = {
     {"SW.CFG", {1, 1, 1}, {24, 22, 26}, 0, {0, 1, 0}},
 };
 
-/* floor(n * 2^shift / d) for d > 0, in 32-bit steps (one bit of the quotient per doubling),
+/* ceil(n * 2^shift / d) for d > 0, in 32-bit steps (one bit of the quotient per doubling),
  * held at INT32_MAX: a step so large (Shadow Warrior's aiming at a scale below 801) that no
- * player reaches it either way. */
-static uint32_t shifted_quotient(uint32_t n, uint16_t shift, uint32_t d)
+ * player reaches it either way.  Rounded up, a step the carry counts is never less than the
+ * game's, so the game is never handed more than the mouse moved. */
+static uint32_t shifted_quotient_up(uint32_t n, uint16_t shift, uint32_t d)
 {
     uint32_t quotient = n / d, rest = n % d;
     while (shift-- > 0) {
@@ -57,7 +58,7 @@ static uint32_t shifted_quotient(uint32_t n, uint16_t shift, uint32_t d)
             rest <<= 1;
         }
     }
-    return quotient;
+    return rest != 0 && quotient < INT32_MAX ? quotient + 1 : quotient;
 }
 
 /* floor(n / d) for d > 0, and in *rest what remains, without a 64-bit division (DOS has no
@@ -108,18 +109,15 @@ void CARRY_Scale(uint32_t buttons)
 
 /* The carry units one mickey adds on an axis of file value `value` at `percent` percent, whose
  * whole factor is `whole`: the exact factor, 0 where the whole one is 0 (the file's own
- * division, or -scale, turned the axis off: the warnings say so), within CARRY_FACTOR_MAX and
- * within CARRY_STEPS_MAX steps of `divisor` carry units, so that no request overflows. */
-static int32_t per_mickey(int32_t value, int32_t percent, int32_t whole, int32_t divisor)
+ * division, or -scale, turned the axis off: the warnings say so), within CARRY_FACTOR_MAX, so
+ * that no request overflows (every step is at least one unit of the axis). */
+static int32_t per_mickey(int32_t value, int32_t percent, int32_t whole)
 {
     if (whole == 0)
         return 0;
     const uint32_t most = (uint32_t)CARRY_FACTOR_MAX * CARRY_UNIT;
-    uint32_t size = magnitude(value), times = magnitude(percent), d = magnitude(divisor);
+    uint32_t size = magnitude(value), times = magnitude(percent);
     uint32_t n = size > most / times ? most : size * times;
-    /* Below this divisor CARRY_STEPS_MAX steps are fewer than the largest factor. */
-    if (d < most / CARRY_STEPS_MAX && n > CARRY_STEPS_MAX * d)
-        n = CARRY_STEPS_MAX * d;
     return (value < 0) != (percent < 0) ? -(int32_t)n : (int32_t)n;
 }
 
@@ -162,24 +160,28 @@ void CARRY_Init(void)
         int ruled = game != NULL && value / 256 != 0;
         int32_t per = !ruled ? 1 : game->per != 0 ? game->per : value;
         carry.per[a] = per;
-        int32_t finest = INT32_MAX;
         for (uint16_t r = a; r <= a * 2; r++) {
             uint32_t base = ruled ? game->base[r] : 1;
             uint16_t shift = ruled ? game->shift[r] : 0;
             /* The step of the axis, CARRY_UNIT carry units each, with per's sign. */
-            int32_t divisor = (int32_t)shifted_quotient(base * CARRY_UNIT, shift, magnitude(per));
+            uint32_t size = magnitude(per);
+            int32_t divisor = (int32_t)shifted_quotient_up(base * CARRY_UNIT, shift, size);
             int32_t step = (int32_t)(base << shift);
+            /* A game step finer than one unit of the axis (Shadow Warrior at a very large
+             * MouseAnalogScale) is carried as one whole unit: the block holds no less, and a
+             * divisor of a few hundred carry units would no longer be exact to a few parts in
+             * a thousand. */
+            if (divisor < CARRY_UNIT) {
+                divisor = CARRY_UNIT;
+                step = (int32_t)size;
+            }
             carry.step[r] = step;
             /* (n - (|per| - 1)) / per toward zero is n / per rounded down for per > 0 (up for
              * per < 0, whose steps go the other way); a step of whole units needs none. */
-            uint32_t size = magnitude(per);
             carry.bias[r] = ruled && game->up[r] && (uint32_t)step % size != 0 ? size - 1 : 0;
             carry.divisor[r] = per < 0 ? -divisor : divisor;
-            if (divisor < finest)
-                finest = divisor;
         }
-        carry.per_mickey[a] =
-            per_mickey(value, scale_percent[a], a == 0 ? mouseaxis0 : mouseaxis1, finest);
+        carry.per_mickey[a] = per_mickey(value, scale_percent[a], a == 0 ? mouseaxis0 : mouseaxis1);
     }
     memset(carry.rest, 0, sizeof carry.rest);
     if (!carry.on)

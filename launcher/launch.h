@@ -62,7 +62,6 @@
 #define CARRY_VERSION        1
 #define CARRY_UNIT           25600 /* the file's 256 per unit times -scale's 100 percent */
 #define CARRY_FACTOR_MAX     32767 /* the largest factor carried: past every game's clamp */
-#define CARRY_STEPS_MAX      65535 /* the most game steps one mickey may give */
 #define CARRY_OFS_SIGNATURE  0
 #define CARRY_OFS_VERSION    2
 #define CARRY_OFS_ON         3

@@ -129,16 +129,17 @@ inline const std::vector<CarryCase> &carry_cases(void)
           {1, 0, 0, 0, 0},
           {1, 0, 0, 0, 0}},
          {1310720, 0, 0}},
-        // A step of 2^24 / 100000 = 167.8 units: written as the whole units of whole steps,
-        // toward zero for turning, rounded down for moving (-168 for 4 steps of 41.9).
+        // A step of 2^24 / 100000 = 167.8 units (counted rounded up to whole carry units): written
+        // as the whole units of whole steps, toward zero for turning, rounded down for moving
+        // (-168 for 4 steps of 41.9).
         {"SwFractionalStep",
-         sw(100000, 10, 4294967, 1073741, 17179869, 99999),
+         sw(100000, 10, 4294968, 1073742, 17179870, 99999),
          {{5, -5, 0, 167, -168},
           {5, -5, 0, 167, -210},
           {5, -5, 0, 167, -168},
           {-20, 20, 0, -671, 712},
           {0, 0, 0, 0, 0}},
-         {-705033, 705036, 0}},
+         {-705032, 705032, 0}},
         // A negative scale: the factor and the step both reversed, the steps the game counts not.
         {"SwNegativeScale",
          sw(-65536, 50, -6553600, -1638400, -26214400, 0),

@@ -254,8 +254,14 @@ void check_device(const std::vector<std::string> &words, const char *cfg, bool w
         step = step < 0 ? -step : step;
         if ((factor[a] == 0) != (carry.per_mickey[a] == 0))
             fail("a dead axis", std::to_string(carry.per_mickey[a]));
-        if ((got < 0 ? -got : got) > (moved < 0 ? -moved : moved) + 1 ||
-            (moved - got > step + 1 || got - moved > step + 1))
+        if (carry.on && (carry.divisor[a] < CARRY_UNIT && carry.divisor[a] > -CARRY_UNIT))
+            fail("a step finer than a unit", std::to_string(carry.divisor[a]));
+        // A step the carry counts is the game's rounded up to whole carry units: the game may
+        // fall short by that rounding, at most one part in `divisor` of the motion.
+        double size = moved < 0 ? -moved : moved;
+        double rounding = size / (carry.divisor[a] < 0 ? -carry.divisor[a] : carry.divisor[a]);
+        if ((got < 0 ? -got : got) > size + 1 ||
+            (moved - got > step + 1 + rounding || got - moved > step + 1 + rounding))
             fail("the motion the game read", std::to_string(got) + " for " + std::to_string(moved));
     }
 
