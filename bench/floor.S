@@ -18,15 +18,10 @@
  * Its symbols carry the launcher's names (control, mouseaxis0, CONTROL_ISR, control_stack...)
  * so that the emulator harness can measure its handler as it measures QUILLRUN's.
  */
+#include "gameside/block.h"
+
     .code16
 
-    .set BLOCK_SIZE, 116
-    .set OFS_INTNUM, 2
-    .set OFS_AXES, 4
-    .set OFS_BUTTONSTATE, 28
-    .set OFS_BUTTONMAP, 32
-    .set OFS_ANALOGAXESMAP, 96
-    .set OFS_COMMAND, 102
     .set STACK_TOP, 2040            /* the private stack's top 8 bytes are never written */
     .set TAIL_MAX, 126
 
@@ -57,7 +52,7 @@ _start:
     addl $STACK_TOP, %eax
     movl %eax, control_stackpointer
     movw %cs, control_stacksegment
-    movb control + OFS_INTNUM, %al
+    movb control + BLOCK_INTNUM, %al
     movb $0x35, %ah
     int $0x21
     movw %bx, oldcontrolvector
@@ -100,7 +95,7 @@ _start:
     movw $two_lines, %si
     call write_text
 
-    movb control + OFS_INTNUM, %al
+    movb control + BLOCK_INTNUM, %al
     movb $0x25, %ah
     pushw %ds
     ldsw oldcontrolvector, %dx
@@ -144,15 +139,15 @@ fill_block:
     movw $BLOCK_SIZE, %cx
     movb $0x7f, %al
     rep stosb
-    movw $0xdead, control
-    movw $0, control + OFS_INTNUM
-    movw $control + OFS_AXES, %di
-    movw $(OFS_BUTTONMAP - OFS_AXES), %cx
+    movw $BLOCK_SIGNATURE, control + BLOCK_ID
+    movw $0, control + BLOCK_INTNUM
+    movw $control + BLOCK_AXES, %di
+    movw $(BLOCK_BUTTONMAP - BLOCK_AXES), %cx
     xorb %al, %al
     rep stosb
-    movb $0, control + OFS_ANALOGAXESMAP    /* analog functions 0 and 5 */
-    movb $5, control + OFS_ANALOGAXESMAP + 1
-    movw $0, control + OFS_COMMAND
+    movb $0, control + BLOCK_ANALOGAXESMAP    /* analog functions 0 and 5 */
+    movb $5, control + BLOCK_ANALOGAXESMAP + 1
+    movw $0, control + BLOCK_COMMAND
     movl $256, mouseaxis0
     movl $256, mouseaxis1
     ret
@@ -177,7 +172,7 @@ pick_vector:
 2:  popw %ds
     pushw %ds
     popw %es
-    movw %cx, control + OFS_INTNUM
+    movw %cx, control + BLOCK_INTNUM
     ret
 
 /* INT 33h reset, when a driver is on the vector at all. */
@@ -255,7 +250,7 @@ write_text:
     .globl CONTROL_ISR
     .type CONTROL_ISR, @function
 CONTROL_ISR:
-    cmpw $1, %cs:control + OFS_COMMAND
+    cmpw $BLOCK_GETINPUT, %cs:control + BLOCK_COMMAND
     jne 1f
     movw %ss, %cs:old_stacksegment
     movl %esp, %cs:old_stackpointer
@@ -268,14 +263,14 @@ CONTROL_ISR:
     int $0x33
     movswl %cx, %eax
     imull %cs:mouseaxis0, %eax
-    movl %eax, %cs:control + OFS_AXES
+    movl %eax, %cs:control + BLOCK_AXES
     movswl %dx, %eax
     imull %cs:mouseaxis1, %eax
-    movl %eax, %cs:control + OFS_AXES + 4
+    movl %eax, %cs:control + BLOCK_AXES + 4
     movw $3, %ax
     int $0x33
     movzbl %bl, %eax
-    movl %eax, %cs:control + OFS_BUTTONSTATE
+    movl %eax, %cs:control + BLOCK_BUTTONSTATE
     popw %es
     popw %ds
     popal

@@ -34,7 +34,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include "gameside.h"
+#include "gameside/gameside.h"
 #include "regcheck.h"
 
 static const int STATUS_NO_BLOCK = 98;
@@ -415,8 +415,8 @@ static bool parse_options(int last, char **argv)
 static bool check_block(const uint8_t *copy)
 {
     uint16_t intnum = field16(copy, BLOCK_INTNUM);
-    if (field16(copy, BLOCK_ID) != SIGNATURE) {
-        fail("id is %04X, not %04X", field16(copy, BLOCK_ID), SIGNATURE);
+    if (field16(copy, BLOCK_ID) != BLOCK_SIGNATURE) {
+        fail("id is %04X, not %04X", field16(copy, BLOCK_ID), BLOCK_SIGNATURE);
         return false;
     }
     if (intnum == 0 || intnum > 0xFF) {

@@ -15,18 +15,7 @@
 #include <string>
 #include <vector>
 
-/* The control block as the game sees it: 116 bytes, little-endian, at these offsets. */
-enum {
-    BLOCK_ID = 0,
-    BLOCK_INTNUM = 2,
-    BLOCK_AXES = 4,
-    BLOCK_BUTTONSTATE = 28,
-    BLOCK_BUTTONMAP = 32,
-    BLOCK_ANALOGAXESMAP = 96,
-    BLOCK_COMMAND = 102,
-    BLOCK_DIGITALAXESMAP = 104,
-    BLOCK_SIZE = 116
-};
+#include "gameside/block.h"
 
 /* Where the pieces lie in the 1 MB address space. */
 enum : uint16_t {

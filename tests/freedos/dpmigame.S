@@ -22,16 +22,11 @@
  * decimal address below 1 MB, 97 when there is no 32-bit DPMI host or it refused the switch,
  * 96 when a descriptor could not be made.
  */
+#include "gameside/block.h"
+
     .code16
 
     .set POLLS, 8
-    .set BLOCK_ID, 0
-    .set BLOCK_INTNUM, 2
-    .set BLOCK_AXES, 4
-    .set BLOCK_BUTTONSTATE, 28
-    .set BLOCK_COMMAND, 102
-    .set SIGNATURE, 0xDEAD
-    .set GETINPUT, 1
     .set STATUS_FAILED, 99
     .set STATUS_NO_BLOCK, 98
     .set STATUS_NO_HOST, 97
@@ -242,7 +237,7 @@ protected32:
     movl %ecx, %eax
     call put_hex4
     call newline
-    cmpw $SIGNATURE, %fs:BLOCK_ID(%ebx)
+    cmpw $BLOCK_SIGNATURE, %fs:BLOCK_ID(%ebx)
     je 1f
     movl $msg_bad_id, %esi
     jmp fatal32
@@ -259,7 +254,7 @@ protected32:
 4:  movl $1, poll
 poll_loop:
     movl block_linear, %ebx
-    movw $GETINPUT, %fs:BLOCK_COMMAND(%ebx)
+    movw $BLOCK_GETINPUT, %fs:BLOCK_COMMAND(%ebx)
     movw data_selector, %ax
     movw %ax, %ds
     movw %ax, %es

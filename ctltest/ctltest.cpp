@@ -20,7 +20,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include "ctltest.h"
-#include "gameside.h"
+#include "gameside/gameside.h"
 #include "ini/ini.h"
 #include "launcher/commit.h"
 
@@ -369,7 +369,7 @@ static void poll(uint8_t vector, uint8_t *copy)
 {
     union REGS r;
     memset(&r, 0, sizeof r);
-    set_command(COMMAND_GETINPUT);
+    set_command(BLOCK_GETINPUT);
     int86(vector, &r, &r);
     read_block(copy);
     read_carry(vector);
@@ -535,7 +535,7 @@ static bool find_block(int argc, char **argv, uint8_t *copy)
     block_at(block_linear);
     read_block(copy);
     uint16_t intnum = field16(copy, BLOCK_INTNUM);
-    if (field16(copy, BLOCK_ID) != SIGNATURE || intnum == 0 || intnum > 0xFF ||
+    if (field16(copy, BLOCK_ID) != BLOCK_SIGNATURE || intnum == 0 || intnum > 0xFF ||
         getvect(intnum) == 0) {
         printf("CTLTEST: the block at %lu is not Quillrun's (id %04X, vector %04X).\n",
                (unsigned long)block_linear, field16(copy, BLOCK_ID), intnum);

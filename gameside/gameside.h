@@ -1,30 +1,16 @@
 /* The game's side of the external-control interface, shared by the stand-in game (GAME.COM)
- * and the players' diagnostic (CTLTEST.COM): where the launcher's control block lies, how its
- * fields are laid out, and how a game reads and writes them.  The layout is written down here
- * as a game knows it, not taken from the launcher's header, so that the two sides check each
- * other. */
-#ifndef QR_TOOLS_GAMESIDE_H
-#define QR_TOOLS_GAMESIDE_H
+ * and the players' diagnostic (CTLTEST.COM): where the launcher's control block lies and how a
+ * game reads and writes it (its layout: block.h). */
+#ifndef QR_GAMESIDE_GAMESIDE_H
+#define QR_GAMESIDE_GAMESIDE_H
 #include <stdint.h>
 
-/* The control block as the game sees it: 116 bytes, little-endian. */
-static const uint16_t BLOCK_ID = 0;
-static const uint16_t BLOCK_INTNUM = 2;
-static const uint16_t BLOCK_AXES = 4;
-static const uint16_t BLOCK_BUTTONSTATE = 28;
-static const uint16_t BLOCK_BUTTONMAP = 32;
-static const uint16_t BLOCK_ANALOGAXESMAP = 96;
-static const uint16_t BLOCK_COMMAND = 102;
-static const uint16_t BLOCK_DIGITALAXESMAP = 104;
-static const uint16_t BLOCK_SIZE = 116;
+#include "block.h"
 
 /* The launcher's wheel: wheel up is button 8 and wheel down button 9 (rows of buttonmap and
  * bits of buttonstate), each notch one poll pressed and at least one released. */
 static const uint16_t WHEEL_UP_BUTTON = 8;
 static const uint16_t WHEEL_DOWN_BUTTON = 9;
-
-static const uint16_t SIGNATURE = 0xDEAD;
-static const uint16_t COMMAND_GETINPUT = 1;
 
 /* Quillrun's carry record, which lies in its resident part: the word just before the
  * routine on the block's vector is the record's offset in the routine's segment.  Written down
