@@ -1,15 +1,16 @@
-/* CTLTEST's reading of the game's configuration file and its setup check.  The reading repeats
- * the launcher's rules on purpose (first file of the four names, scales divided by 256 with
- * 65554 as the default, names matched case-sensitively by their position among the
- * [KeyDefinitions] keys, positions from 64 on as 63), so that what the check says is what the
- * launcher will do; the check then adds what the game itself does with the file, as measured
- * on the real games. */
+/* CTLTEST's reading of the game's configuration file and its setup check.  The reading follows
+ * the launcher's rules (the first file of the four names, the keys and the default scale of
+ * launcher/cfgrules.h, scales divided by 256, names matched case-sensitively by their position
+ * among the [KeyDefinitions] keys, positions from 64 on as 63), so that what the check says is
+ * what the launcher will do; the check then adds what the game itself does with the file, as
+ * measured on the real games. */
 #include <dos.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include "ini/ini.h"
+#include "launcher/cfgrules.h"
 #include "launcher/scales.h"
 #include "ctltest.h"
 
@@ -18,20 +19,15 @@ int16_t warning_count;
 char warnings[MAX_WARNINGS][WARNING_SIZE];
 int32_t check_percent[2] = {SCALE_WHOLE, SCALE_WHOLE};
 
-static const char *const CFG_NAMES[] = {"BLOOD.CFG", "REDNECK.CFG", "SW.CFG", "DUKE3D.CFG"};
+static const char *const CFG_NAMES[] = {CFG_SEARCH_ORDER};
 static const char *const BUTTON_LABELS[] = {"left", "right", "middle"};
 
-/* The scale the launcher uses when the file has none, before the division by 256. */
-static const int32_t DEFAULT_SCALE = 65554;
 /* ini_getl reads a number's text into this many bytes. */
 static const int16_t NUMBER_SIZE = 64;
 
 /* The [Controls] keys read, and where each stands in them: the six button keys first, in the
  * launcher's order (MouseButton0 to 2, then MouseButtonClicked0 to 2). */
-static const char *const CONTROL_KEYS[] = {
-    "MouseButton0",        "MouseButton1",        "MouseButton2",
-    "MouseButtonClicked0", "MouseButtonClicked1", "MouseButtonClicked2",
-    "MouseAnalogScale0",   "MouseAnalogScale1",   "ControllerType"};
+static const char *const CONTROL_KEYS[] = {CFG_KEYS_BUTTON, CFG_KEYS_SCALE, CFG_KEY_CONTROLLER};
 static const int KEY_SCALE0 = 6;
 static const int KEY_CONTROLLER = 8;
 static const int CONTROL_COUNT = sizeof CONTROL_KEYS / sizeof CONTROL_KEYS[0];
@@ -63,16 +59,16 @@ static const struct {
     const char *cfg;
     const char *text;
 } SCALINGS[] = {
-    {"DUKE3D.CFG",
+    {CFG_NAME_DUKE3D,
      "Duke Nukem 3D 1.3D applies no scale of its own: Quillrun's factor is the whole scaling, "
      "and the Joystick keys do not matter. A negative MouseAnalogScale reverses that axis. "
      "Other versions were not measured."},
-    {"SW.CFG",
+    {CFG_NAME_SW,
      "Shadow Warrior 1.2 applies MouseAnalogScale once more: the speed goes with its square "
      "(46341 halves the turn of 65536), and a negative value reverses nothing. MouseInvert "
      "reverses only the aiming. Other versions were not measured."},
-    {"BLOOD.CFG", "Blood was not measured: what it does with these scales is not known."},
-    {"REDNECK.CFG",
+    {CFG_NAME_BLOOD, "Blood was not measured: what it does with these scales is not known."},
+    {CFG_NAME_REDNECK,
      "Redneck Rampage was not measured: what it does with these scales is not known."},
 };
 
@@ -224,7 +220,7 @@ static int16_t key_name(int16_t k, char *buffer)
 
 int32_t cfg_scale(int axis)
 {
-    int32_t factor = control_number(KEY_SCALE0 + axis, DEFAULT_SCALE) / 256;
+    int32_t factor = control_number(KEY_SCALE0 + axis, CFG_SCALE_DEFAULT) / 256;
     return scale_apply(factor, check_percent[axis]);
 }
 
@@ -358,7 +354,7 @@ const char *game_scaling(void)
 static void check_scale(int axis)
 {
     char text[WARNING_SIZE];
-    int32_t value = control_number(KEY_SCALE0 + axis, DEFAULT_SCALE);
+    int32_t value = control_number(KEY_SCALE0 + axis, CFG_SCALE_DEFAULT);
     int verdict = scale_verdict(cfg_name, axis, value, check_percent[axis]);
     if (verdict == SCALE_FINE)
         return;

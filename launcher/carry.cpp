@@ -18,6 +18,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "launcher/cfgrules.h"
 #include "launcher/launch.h"
 
 extern "C" {
@@ -36,8 +37,8 @@ struct game_rules {
 };
 
 static const game_rules rules_of[] = {
-    {"DUKE3D.CFG", {64, 64, 186}, {0, 0, 0}, 1, {0, 1, 0}},
-    {"SW.CFG", {1, 1, 1}, {24, 22, 26}, 0, {0, 1, 0}},
+    {CFG_NAME_DUKE3D, {64, 64, 186}, {0, 0, 0}, 1, {0, 1, 0}},
+    {CFG_NAME_SW, {1, 1, 1}, {24, 22, 26}, 0, {0, 1, 0}},
 };
 
 /* ceil(n * 2^shift / d) for d > 0, in 32-bit steps (one bit of the quotient per doubling),
@@ -189,7 +190,7 @@ void CARRY_Init(void)
     /* Aiming while a button is held: the buttons whose held function is Mouse_Aiming, when the
      * game aims only while it is held (a toggle's state is the game's alone). */
     carry.aim = 0;
-    if (game != NULL && CFG_GetNumber("MouseAiming", 0) == 1) {
+    if (game != NULL && CFG_GetNumber(CFG_KEY_AIMING, 0) == 1) {
         int16_t code = translate_gamefunc_str("Mouse_Aiming");
         for (uint16_t b = 0; b < 3 && code != GAMEFUNC_NOTFOUND; b++) {
             if (control.buttonmap[b][0] == code)

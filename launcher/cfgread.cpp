@@ -9,16 +9,15 @@
 #include <string.h>
 
 #include "ini/ini.h"
+#include "launcher/cfgrules.h"
 #include "launcher/launch.h"
 
 extern "C" {
 
 /* The [controls] keys collected. */
 extern const char *const cfg_keys[];
-const char *const cfg_keys[CFG_KEYS] = {
-    "MouseAnalogScale0",   "MouseAnalogScale1", "ControllerType",      "MouseButton0",
-    "MouseButton1",        "MouseButton2",      "MouseButtonClicked0", "MouseButtonClicked1",
-    "MouseButtonClicked2", "MouseAiming"};
+const char *const cfg_keys[CFG_KEYS] = {CFG_KEYS_SCALE, CFG_KEY_CONTROLLER, CFG_KEYS_BUTTON,
+                                        CFG_KEY_AIMING};
 }
 
 /* What the pass found; start-up data only (launcher/quillrun.ld releases it with the code). */

@@ -123,8 +123,7 @@ static int32_t read_vector(int16_t p, uint16_t *vector)
     }
     printf("Use -vector 0x<num> with a free vector from 0x30 to 0xFF, but not 0x33, 0x41,\n"
            "0x43, 0x46 or 0x70 to 0x77; without -vector the first free one of 0x60 to 0x66\n"
-           "is taken.\n"
-           "The game was not started.\n");
+           "is taken.\n" GAME_NOT_STARTED);
     return 0;
 }
 
@@ -144,14 +143,13 @@ static uint16_t scan_vectors(void)
     }
     if (commit == 0x66) {
         printf("ERROR: no vector of 0x60 to 0x66 is free for Quillrun, and 0x66 is COMMIT's.\n"
-               "You can specify a vector with the -vector 0x<num> parameter.\n"
-               "The game was not started.\n");
+               "You can specify a vector with the -vector 0x<num> parameter.\n" GAME_NOT_STARTED);
         return 0;
     }
     if (!AskKEY("Warning: no NULL or iret interrupt vectors were found between 0x60 and 0x65\n"
                 "You can specify a vector with the -vector 0x<num> parameter.\n",
                 "Press a key to continue, Esc to stop.\n")) {
-        TellPLAYER("The game was not started.\n");
+        TellPLAYER(GAME_NOT_STARTED);
         return 0;
     }
     printf("Using default vector 0x66\n");

@@ -5,6 +5,7 @@
 #include <dos.h>
 
 #include "ini/ini.h"
+#include "launcher/cfgrules.h"
 #include "launcher/launch.h"
 
 static_assert(WHEEL_UP << 8 == 1u << WHEEL_UP_ROW && WHEEL_DOWN << 8 == 1u << WHEEL_DOWN_ROW,
@@ -18,13 +19,11 @@ int32_t scale_value[2];
 /* Searched in this order; the first one found is the game's.  (Declared extern, like the
  * other names of the module, for C linkage and plain names.) */
 extern const char *const cfgnames[];
-const char *const cfgnames[] = {"BLOOD.CFG", "REDNECK.CFG", "SW.CFG", "DUKE3D.CFG"};
+const char *const cfgnames[] = {CFG_SEARCH_ORDER};
 
-const char *const scalekeys[] = {"MouseAnalogScale0", "MouseAnalogScale1"};
+const char *const scalekeys[] = {CFG_KEYS_SCALE};
 
-const char *const buttonkeys[] = {"MouseButton0",        "MouseButton1",
-                                  "MouseButton2",        "MouseButtonClicked0",
-                                  "MouseButtonClicked1", "MouseButtonClicked2"};
+const char *const buttonkeys[] = {CFG_KEYS_BUTTON};
 
 void FindCFG(void)
 {
@@ -64,7 +63,7 @@ int32_t InitializeDevice(void)
     ReadCFG();
     int32_t scales[2];
     for (uint16_t a = 0; a < 2; a++) {
-        scales[a] = CFG_GetNumber(scalekeys[a], 65554);
+        scales[a] = CFG_GetNumber(scalekeys[a], CFG_SCALE_DEFAULT);
         /* The default stands for one to one: the carry takes no fraction from it. */
         int missing = CFG_GetNumber(scalekeys[a], 0) == 0 && CFG_GetNumber(scalekeys[a], 1) == 1;
         scale_value[a] = missing ? SCALE_ONE : scales[a];
@@ -74,7 +73,7 @@ int32_t InitializeDevice(void)
     if (inifile[0] == '\0') {
         WarnNOCFG();
     } else {
-        CFG_GetString("ControllerType", "", gamefunc, sizeof gamefunc);
+        CFG_GetString(CFG_KEY_CONTROLLER, "", gamefunc, sizeof gamefunc);
         CheckCONTROLLER(gamefunc);
     }
     for (uint16_t i = 0; i < 6; i++) {

@@ -15,6 +15,9 @@
 #define CFG_KEYS          10     /* [controls] keys that the one pass over the file collects */
 #define CFG_NAMESIZE      100    /* the buffer a function name is read and compared in */
 
+/* The line with which a refusal before the game says that nothing was run. */
+#define GAME_NOT_STARTED "The game was not started.\n"
+
 /* Byte offsets of the fields of `ExternalControlInfo`, fixed by the game's side. */
 #define CONTROL_OFS_ID             0
 #define CONTROL_OFS_INTNUM         2

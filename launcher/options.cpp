@@ -105,9 +105,9 @@ int32_t CheckFORMS(void)
                 n = sizeof option - 1;
             memcpy(option, arg, n);
             option[n] = '\0';
-            printf("ERROR: Quillrun does not read \"%.40s\":\n  write %.12s %.40s\n"
-                   "The game was not started.\n",
-                   arg, option, token + len + 1);
+            printf(
+                "ERROR: Quillrun does not read \"%.40s\":\n  write %.12s %.40s\n" GAME_NOT_STARTED,
+                arg, option, token + len + 1);
             return 0;
         }
     }
@@ -118,8 +118,7 @@ int32_t CheckFORMS(void)
         /* A slip in -scale or -noumb would change nothing without a word: the game would
          * run as the player did not ask. */
         printf("ERROR: Quillrun does not know the option %.32s.\n"
-               "%sQUILLRUN /? tells more.\n"
-               "The game was not started.\n",
+               "%sQUILLRUN /? tells more.\n" GAME_NOT_STARTED,
                myargv[i], usage_line);
         return 0;
     }

@@ -107,9 +107,7 @@ static int32_t find_interpreter(const char *name, char *program, char *comspec)
     size_t len;
     comspec[0] = '\0';
     if (is_device(name)) {
-        printf("ERROR: %.40s is a DOS device, not a program.\n"
-               "The game was not started.\n",
-               name);
+        printf("ERROR: %.40s is a DOS device, not a program.\n" GAME_NOT_STARTED, name);
         return 0;
     }
     if (ext[0] == '\0') {
@@ -119,7 +117,7 @@ static int32_t find_interpreter(const char *name, char *program, char *comspec)
                              ? "  no .COM, .EXE or .BAT file of that name in its folder.\n"
                              : "  no .COM, .EXE or .BAT file of that name here or along "
                                "PATH.\n");
-            printf("The game was not started.\n");
+            printf(GAME_NOT_STARTED);
             return 0;
         }
         ext = extension(program);
@@ -130,8 +128,7 @@ static int32_t find_interpreter(const char *name, char *program, char *comspec)
     if (stricmp(ext, ".EXE") == 0 || stricmp(ext, ".COM") == 0)
         return 1;
     if (stricmp(ext, ".BAT") != 0) {
-        printf("ERROR: %.24s is not a program (a .COM, .EXE or .BAT file).\n"
-               "The game was not started.\n",
+        printf("ERROR: %.24s is not a program (a .COM, .EXE or .BAT file).\n" GAME_NOT_STARTED,
                name);
         return 0;
     }
@@ -139,8 +136,7 @@ static int32_t find_interpreter(const char *name, char *program, char *comspec)
         return 1;
     printf("ERROR: %.48s is a batch file,\n"
            "which runs through the command interpreter that COMSPEC names, but COMSPEC\n"
-           "is not set to a program (e.g. C:\\COMMAND.COM).\n"
-           "The game was not started.\n",
+           "is not set to a program (e.g. C:\\COMMAND.COM).\n" GAME_NOT_STARTED,
            program);
     return 0;
 }
@@ -188,8 +184,7 @@ static int32_t commit_room(const char *program, char *const *newargs)
     printf("ERROR: could not run %s:\n"
            "  its command line would be %u characters: COMMIT adds up to %d more (-net\n"
            "  and an address) for the game, and DOS passes at most %d, so %d is the most.\n"
-           "  Leave out some of the game's arguments.\n"
-           "The game was not started.\n",
+           "  Leave out some of the game's arguments.\n" GAME_NOT_STARTED,
            program, (unsigned)tail, COMMIT_NET_ROOM, COMMIT_TAIL_MAX,
            COMMIT_TAIL_MAX - COMMIT_NET_ROOM);
     return 0;
@@ -235,7 +230,7 @@ int32_t LaunchGAME(void)
          !AskKEY("",
                  "The game will ignore Quillrun: Esc stops, any other key starts it anyway.\n")) ||
         (!cfg_ignored && warned && !AskKEY("", "Esc stops, any other key starts the game.\n"))) {
-        TellPLAYER("The game was not started.\n");
+        TellPLAYER(GAME_NOT_STARTED);
         return no_game();
     }
 

@@ -19,6 +19,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "cfgrules.h"
+
 #define SCALE_NORMAL    65536 /* one to one in every game measured */
 #define SCALE_DIVISOR   256   /* Quillrun's factor is the value divided by this */
 #define DUKE_TURN_LIMIT 127   /* Duke Nukem 3D 1.3D: the largest turn of a tic */
@@ -80,10 +82,10 @@ static inline int scale_judge(const char *cfgname, int axis, int32_t value, int3
     if (axis != 0)
         return SCALE_FINE;
     int64_t turn = 0, limit = 0;
-    if (strcmp(cfgname, "DUKE3D.CFG") == 0) {
+    if (strcmp(cfgname, CFG_NAME_DUKE3D) == 0) {
         turn = factor / DUKE_TURN_UNIT;
         limit = DUKE_TURN_LIMIT;
-    } else if (strcmp(cfgname, "SW.CFG") == 0) {
+    } else if (strcmp(cfgname, CFG_NAME_SW) == 0) {
         /* The game's own second scaling is the file's value, whatever -scale says. */
         turn = (int64_t)factor * value;
         limit = (int64_t)SW_TURN_LIMIT << SW_TURN_SHIFT;

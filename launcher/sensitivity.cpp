@@ -70,8 +70,7 @@ int32_t SCALE_Init(void)
     }
     printf("Use -scale X,Y with X and Y from -%d to %d: X%% of the configuration's\n"
            "scale across, Y%% up and down; 0 turns an axis off, a negative value reverses\n"
-           "it (e.g. -scale 50,0: half the turning, no walking).\n"
-           "The game was not started.\n",
+           "it (e.g. -scale 50,0: half the turning, no walking).\n" GAME_NOT_STARTED,
            SCALE_MAX, SCALE_MAX);
     return -1;
 }

@@ -47,8 +47,7 @@ static int32_t read_options(char names[2][CFG_NAMESIZE])
         return off == 0;
     }
     printf("Use -wheel UP,DOWN with two names from [KeyDefinitions],\n"
-           "e.g. -wheel Previous_Weapon,Next_Weapon.\n"
-           "The game was not started.\n");
+           "e.g. -wheel Previous_Weapon,Next_Weapon.\n" GAME_NOT_STARTED);
     return -1;
 }
 

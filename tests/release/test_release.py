@@ -87,17 +87,31 @@ def no_memory_message():
     return texts[0].replace("%", "%%") + "%d" + texts[1].replace("%", "%%")
 
 
+def string_macros():
+    """The texts that launch.h names (#define NAME "text"), by name."""
+    macros = {}
+    with open(os.path.join(SOURCE, "launcher", "launch.h"), encoding="latin-1") as f:
+        for name, literal in re.findall(r'^#define\s+(\w+)\s+("(?:[^"\\\n]|\\.)*")\s*$',
+                                        f.read(), re.M):
+            macros[name] = literal
+    return macros
+
+
 def launcher_messages():
     """Every line the launcher can print: the lines of its printf format strings, of its usage
     line and banner, of its questions and warnings, of what its say() calls write and of the texts it returns
     for them (the reasons a game could not run), and start-up's words on too little memory,
-    each as a regular expression in which a conversion (%s, %lu ...) stands for any text."""
+    each as a regular expression in which a conversion (%s, %lu ...) stands for any text.  A
+    text that launch.h names counts where its name is used."""
     lines = set(line.strip() for line in no_memory_message().split("\n"))
+    macros = string_macros()
     sources = glob.glob(os.path.join(SOURCE, "launcher", "**", "*.cpp"), recursive=True)
     # The scale warnings' words, which CTLTEST shares, are formatted in the header.
     for path in sources + [os.path.join(SOURCE, "launcher", "scales.h")]:
         with open(path, encoding="latin-1") as f:
             code = f.read()
+        for name, literal in macros.items():
+            code = re.sub(r"\b%s\b" % name, lambda m: literal, code)
         calls = re.findall(r"(?:printf|AskKEY|TellPLAYER|WarnPLAYER)\s*\((.*?)\);", code, re.S)
         usage = re.findall(r"(?:usage_line|program_banner)\[\]\s*=\s*(.*?);", code, re.S)
         texts = re.findall(r'(?:return|reason =)\s*("(?:[^"\\\n]|\\.)*")\s*;', code)
