@@ -119,9 +119,13 @@ function tapNext() {
     }, TAP_MS);
 }
 
-// A wheel event over the screen: whole notches (100 pixels, 3 lines or a page each, as
-// browsers scroll by a notch) become taps; what is left waits for the next event.
+// A wheel event over the screen while it has the mouse: whole notches (100 pixels, 3 lines or
+// a page each, as browsers scroll by a notch) become taps; what is left waits for the next
+// event.  Without the mouse the wheel scrolls the page as ever.
 function onWheel(event) {
+    if (page.ci === null || document.pointerLockElement === null) {
+        return;
+    }
     event.preventDefault();
     const perNotch = [100, 3, 1][event.deltaMode] || 100;
     wheelRest += event.deltaY / perNotch;
