@@ -3,7 +3,8 @@
 default cycles=auto (3000 cycles a millisecond for a real-mode program), as a player's DOSBox
 runs them.
 
-    bench/checktime.py [--build-dir DIR] [--ctltest CTLTEST.COM]   (build first)
+    PYTHONPATH=tests/pylib bench/checktime.py [--build-dir DIR] [--ctltest CTLTEST.COM]
+                                            (build first; scripts/bench.sh builds and runs it so)
 
 The times are emulated: TICKS.COM (bench/ticks.cpp) reads the BIOS timer before and after
 each run, so that they are what the player waits and do not change with the host's load.
@@ -22,9 +23,9 @@ import os
 import re
 import sys
 
+import playerfiles
+
 TOP = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-sys.path.insert(0, os.path.join(TOP, "tests", "dosbox"))
-import playerfiles  # noqa: E402
 
 RUNS = 5
 TICKS_PER_SECOND = 1193182 / 65536
@@ -108,7 +109,6 @@ def main():
     parser.add_argument("--build-dir", default=os.path.join(TOP, "build"))
     parser.add_argument("--ctltest", help="the CTLTEST.COM to measure (default: the build's)")
     args = parser.parse_args()
-    sys.path.insert(0, os.path.join(TOP, "bench"))
     cfg, source = shareware_cfg(args.build_dir)
     if cfg is None:
         print("CTLTEST -check time: skipped, no DUKE3D.CFG at %s" % " or ".join(source))

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Prints what a player pays for Quillrun: conventional memory, handler cost, file size.
 
-    bench/run_bench.py [--build-dir DIR]      (scripts/bench.sh builds first, then runs this)
+    PYTHONPATH=tests/pylib:tests/freedos bench/run_bench.py [--build-dir DIR]
+                                  (scripts/bench.sh builds first, then runs this so)
 
 Every figure stands beside the floor it is measured against in the same run: FLOOR.COM
 (bench/floor.S), a minimal launcher in assembly with the same 2048-byte handler stack, the
@@ -26,6 +27,8 @@ import re
 import struct
 import subprocess
 import sys
+
+import mcbwalk
 
 TARGET_LOST_BYTES = 5120
 TARGET_LOST_BYTES_UPPER = 512
@@ -84,18 +87,7 @@ def run_handler_cost(build_dir):
 
 def parse_walk(text):
     """MCBWALK's output: (the psp line's fields, [(mcb, owner, paragraphs, name)], largest)."""
-    psp = largest = None
-    blocks = []
-    for line in text.splitlines():
-        words = line.split()
-        if not words:
-            continue
-        if words[0] == "psp":
-            psp = {words[i]: int(words[i + 1], 16) for i in range(0, len(words), 2)}
-        elif words[0] == "mcb":
-            blocks.append((int(words[1], 16), int(words[4], 16), int(words[6]), words[8]))
-        elif words[0] == "largest":
-            largest = int(words[1]) * PARAGRAPH
+    psp, blocks, largest = mcbwalk.parse(text)
     if psp is None or largest is None:
         raise SystemExit("MCBWALK gave no chain:\n" + text)
     return psp, blocks, largest
@@ -121,7 +113,6 @@ def run_dosbox(build_dir, source_dir, umb=None):
     """One DOSBox session: the game and the walker, each started directly and through each
     launcher; umb False turns DOSBox's upper memory off.  Returns {name: output}: "direct"
     and "walk direct", and for each launcher L "L" and "walk L"."""
-    sys.path.insert(0, os.path.join(source_dir, "tests", "dosbox"))
     os.environ["DOS_BIN_DIR"] = os.path.join(build_dir, "dos")
     import harness
 
@@ -210,7 +201,6 @@ def freedos_figures(build_dir, source_dir):
     CuteMouse loaded high, started directly, through each launcher and through QUILLRUN
     -noumb, in one boot: {"direct": bytes, name: {"via": bytes, "lost": bytes}}; None
     without the FreeDOS files."""
-    sys.path.insert(0, os.path.join(source_dir, "tests", "freedos"))
     import freedos
 
     if not os.path.isdir(os.path.join(freedos.realworld_dir(), "freedos")):

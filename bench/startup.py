@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Prints what QUILLRUN's start-up costs on a configuration file: file opens and bytes read.
 
-    bench/startup.py [--build-dir DIR]      (build first: scripts/build.sh)
+    PYTHONPATH=tests/pylib bench/startup.py [--build-dir DIR]   (build first; scripts/bench.sh
+                                                               builds and runs it so)
 
-Counted on the host build, where tests/unit/launch/startup_cost runs the launcher's whole
+Counted on the host build, where bench/startup_cost (startup_cost.cpp) runs the launcher's whole
 start-up over the simulated DOS with counting wrappers around the C library's fopen, fgets and
 fclose.  The launcher reads the file in one pass (launcher/cfgread.cpp) that stops once both of
 its sections are behind it.  "bytes read" is what the reader took from the streams; "DOS reads"
@@ -21,9 +22,9 @@ import subprocess
 import sys
 import tempfile
 
+import playerfiles
+
 TOP = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-sys.path.insert(0, os.path.join(TOP, "tests", "dosbox"))
-import playerfiles  # noqa: E402
 
 REAL_NAME = os.path.join("real-cfg", "duke3d-dos-setup.cfg")
 FIGURES = ["file_opens", "lines_read", "bytes_read", "dos_reads", "dos_bytes_read"]
@@ -69,7 +70,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--build-dir", default=os.path.join(TOP, "build"))
     args = parser.parse_args()
-    program = os.path.join(args.build_dir, "tests", "unit", "launch", "startup_cost")
+    program = os.path.join(args.build_dir, "bench", "startup_cost")
     if not os.path.isfile(program):
         raise SystemExit("not built: %s (run scripts/build.sh)" % program)
     real_path = os.path.join(fixtures_dir(args.build_dir), REAL_NAME)

@@ -5,6 +5,8 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/build.sh" >/dev/null
+# The test library (tests/pylib) and FreeDOS's boots (tests/freedos), as CTest gives the tests.
+export PYTHONPATH="$top/tests/pylib:$top/tests/freedos${PYTHONPATH:+:$PYTHONPATH}"
 python3 "$top/bench/run_bench.py" --build-dir "$top/build" "$@"
 echo
 python3 "$top/bench/startup.py" --build-dir "$top/build"

@@ -20,7 +20,7 @@ import sys
 import tempfile
 
 top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(top, "tests", "dosbox"))
+sys.path.insert(0, os.path.join(top, "tests", "pylib"))
 os.environ.setdefault("DOS_BIN_DIR", os.path.join(top, "build", "dos"))
 os.environ.setdefault("QR_SOURCE_DIR", top)
 import harness  # noqa: E402

@@ -29,7 +29,7 @@ into a game) calls write_config() and check_stopped() instead of run().
 Programs' output goes into files on A: through the shell's redirection; the shell is FreeCOM,
 which expands %ERRORLEVEL%, so `run_program` records an exit code with one ECHO.
 
-Another test file imports this module with tests/freedos and tests/dosbox (harness.py) on its
+Another test file imports this module with tests/freedos and tests/pylib (harness.py) on its
 PYTHONPATH (CTest sets it for the tests of this folder: see add_freedos_test in
 CMakeLists.txt).  A script of such tests ends with `freedos.main()`, which exits 77 (CTest's
 "skipped") when the tests were skipped for want of the FreeDOS files, and says why.
@@ -45,7 +45,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import unittest
 
 import harness
 
@@ -75,11 +74,8 @@ DEFAULT_SHELL = r"SHELL=A:\COMMAND.COM A:\ /E:1024 /P=A:\AUTOEXEC.BAT"
 def freedos_file(name):
     """Host path of one of the FreeDOS files, e.g. freedos_file("CTMOUSE.EXE"); raises
     unittest.SkipTest, which skips the calling test, when it is not there."""
-    path = os.path.join(realworld_dir(), "freedos", name)
-    if not os.path.isfile(path):
-        raise unittest.SkipTest("%s: %s is not there (QR_REALWORLD_DIR names the folder that "
-                                "holds freedos/)" % (NO_FREEDOS, path))
-    return path
+    return harness.file_or_skip(os.path.join(realworld_dir(), "freedos", name), NO_FREEDOS,
+                                "QR_REALWORLD_DIR names the folder that holds freedos/")
 
 
 def main():

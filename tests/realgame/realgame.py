@@ -50,7 +50,7 @@ unittest's methods on test, beginning with check_run(test, result, quillrun_line
 of every run (QUILLRUN's lines, the game's "External controller found", "Returned from", the
 vector table and memory after the game as before it).  Without ../shared/realworld (or
 QR_REALWORLD_DIR) every case is skipped with the reason; Xvfb, xdotool and DOSBox must be
-installed (scripts/setup.sh).  It finds tests/dosbox's harness and launchrun on its PYTHONPATH,
+installed (scripts/setup.sh).  It finds tests/pylib's harness and launchrun on its PYTHONPATH,
 as CTest gives it.
 """
 
@@ -70,6 +70,7 @@ import demo
 import groupfile
 import harness
 import launchrun
+import mcbwalk
 
 # The part of a skip reason that harness.main() counts as "the players' files are missing".
 NO_REALWORLD = harness.NO_FIXTURES + " (the real games in ../shared/realworld)"
@@ -77,11 +78,8 @@ NO_REALWORLD = harness.NO_FIXTURES + " (the real games in ../shared/realworld)"
 
 def realworld(*parts):
     """Host path of a file of the real games; skips the calling test when it is not there."""
-    path = os.path.join(harness.realworld_dir(), *parts)
-    if not os.path.isfile(path):
-        raise unittest.SkipTest("%s: %s is not there (QR_REALWORLD_DIR points elsewhere)"
-                                % (NO_REALWORLD, path))
-    return path
+    return harness.file_or_skip(os.path.join(harness.realworld_dir(), *parts), NO_REALWORLD,
+                                "QR_REALWORLD_DIR points elsewhere")
 
 
 class Case:
@@ -210,8 +208,10 @@ class Result:
         self.ivt_before, self.ivt_after = ivt_before, ivt_after
         self.mem_before, self.mem_after = mem_before, mem_after
         self.free_before, self.free_after = _free_kb(mem_before), _free_kb(mem_after)
-        self.chain_before, self.chain_after = _chain(chain_before), _chain(chain_after)
-        self.largest_before, self.largest_after = _largest(chain_before), _largest(chain_after)
+        self.chain_before = mcbwalk.chain(chain_before)
+        self.chain_after = mcbwalk.chain(chain_after)
+        self.largest_before = mcbwalk.parse(chain_before)[2]
+        self.largest_after = mcbwalk.parse(chain_after)[2]
         self.model = model
         # The texts of the files the case's setup asked for, by their C: names.
         self.files = {}
@@ -232,18 +232,6 @@ class Result:
     def field(self, name, count=None):
         """One field of the first count records (all of them without count)."""
         return [getattr(r, name) for r in self.records[:count]]
-
-
-def _chain(mcbwalk_text):
-    """MCBWALK's memory chain without the names of free blocks, which are whatever the block's
-    last owner left there."""
-    return re.sub(r"(owner 0000 paragraphs \d+) name .*", r"\1", mcbwalk_text)
-
-
-def _largest(mcbwalk_text):
-    """The largest block DOS can allocate, in bytes, from MCBWALK's last line."""
-    m = re.search(r"^largest (\d+)$", mcbwalk_text, re.M)
-    return int(m.group(1)) * 16 if m else None
 
 
 def _free_kb(mem_text):

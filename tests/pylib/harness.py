@@ -22,7 +22,7 @@ output of a program goes into its file through TOFILE.COM, resident for the sess
 of the shell's redirection, and a session that crashes the emulator is run again, a bounded
 number of times.
 
-Environment (set by CTest through add_dosbox_test): DOS_BIN_DIR (the built DOS programs),
+Environment (set by CTest through add_python_test): DOS_BIN_DIR (the built DOS programs),
 QR_SOURCE_DIR (the source tree), QR_FIXTURES_DIR (the players' files, which a clone may not
 have: a test that needs one is skipped without it).  QR_KEEP_SCRATCH=1 keeps every scratch
 folder; a failed run keeps its folder anyway and names it.
@@ -134,17 +134,22 @@ SKIPPED_STATUS = 77
 NO_FIXTURES = "needs the players' files"
 
 
+def file_or_skip(path, reason, where):
+    """path when it is a file; otherwise raises unittest.SkipTest, which skips the calling
+    test, class or module, with "reason: path is not there (where)": reason is what
+    main() counts the skip by, where says which variable names the folder."""
+    if not os.path.isfile(path):
+        raise unittest.SkipTest("%s: %s is not there (%s)" % (reason, path, where))
+    return path
+
+
 def fixture(name):
     """Host path of a players' file, e.g. fixture("real-cfg/blood-dos-setup.cfg") (read-only:
     copy it into the run); raises unittest.SkipTest, which skips the calling test, class or
     module, when the file is not there."""
     base = _env_dir("QR_FIXTURES_DIR",
                     os.path.join(source_dir(), "..", "shared", "fixtures"))
-    path = os.path.join(base, name)
-    if not os.path.isfile(path):
-        raise unittest.SkipTest("%s: %s is not there (QR_FIXTURES_DIR points elsewhere)"
-                                % (NO_FIXTURES, path))
-    return path
+    return file_or_skip(os.path.join(base, name), NO_FIXTURES, "QR_FIXTURES_DIR points elsewhere")
 
 
 def own_fixture(name):
