@@ -9,14 +9,7 @@
 
 #include <vector>
 
-struct CarryCaseRules {
-    int32_t per_mickey[2];
-    int32_t divisor[3];
-    int32_t step[3];
-    int32_t per[2];
-    uint8_t aim;
-    int32_t bias[3];
-};
+#include "carry_rules.h"
 
 struct CarryRequest {
     int16_t dx, dy;  // the driver's counts

@@ -176,8 +176,9 @@ TEST(Handler, CallsOnlyMotionThenButtonsAndOnlyForGetInput)
             for (const InterruptSeen &seen : r.interrupts)
                 EXPECT_EQ(seen.intno, 0x33);
             EXPECT_EQ(r.interrupts[0].ax, 0x0B);
-            if (wheel)
+            if (wheel) {
                 EXPECT_EQ(r.interrupts[1].ax, 0x11);
+            }
             EXPECT_EQ(r.interrupts.back().ax, 3);
         }
     }

@@ -404,17 +404,17 @@ void emu_setup_control(uint16_t intnum, int32_t scale0, int32_t scale1)
         allow_write(emu_symbol("carry") + CARRY_COUNT + 4, 2);
         allow_write(emu_symbol("carry") + CARRY_REST, 12);
         auto held = [](int32_t f) { return f > 32767 ? 32767 : f < -32767 ? -32767 : f; };
-        CarryRules plain = {{held(scale0) * 25600, held(scale1) * 25600},
-                            {25600, 25600, 25600},
-                            {1, 1, 1},
-                            {1, 1},
-                            0,
-                            {0, 0, 0}};
+        CarryCaseRules plain = {{held(scale0) * 25600, held(scale1) * 25600},
+                                {25600, 25600, 25600},
+                                {1, 1, 1},
+                                {1, 1},
+                                0,
+                                {0, 0, 0}};
         emu_set_carry(plain);
     }
 }
 
-void emu_set_carry(const CarryRules &rules)
+void emu_set_carry(const CarryCaseRules &rules)
 {
     uint32_t carry = emu_symbol("carry");
     for (int a = 0; a < 2; a++) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "gameside/block.h"
+#include "tests/common/carry_rules.h"
 
 /* Where the pieces lie in the 1 MB address space. */
 enum : uint16_t {
@@ -102,19 +103,6 @@ void emu_setup_control(uint16_t intnum, int32_t scale0, int32_t scale1);
  * leaves it at 0. */
 void emu_set_wheel(uint8_t mask);
 
-/* The rules of the launcher's carry record (launcher/launch.h, CarryRecord), as CARRY_Init
- * leaves them: a request's count times per_mickey joins what waits, whole steps of divisor go
- * to the axis as (steps * step - bias) / per; rule 0 is axis 0's, 1 axis 1's, 2 axis 1's while a
- * button of aim is held.  What waits starts at 0. */
-struct CarryRules {
-    int32_t per_mickey[2];
-    int32_t divisor[3];
-    int32_t step[3];
-    int32_t per[2];
-    uint8_t aim;
-    int32_t bias[3];
-};
-
 /* The record's offsets and its size, as CTLTEST reads it. */
 enum {
     CARRY_COUNT = 4,
@@ -130,7 +118,7 @@ enum {
 
 /* Sets the carry's rules; emu_setup_control sets those of the plain product of its scales
  * (-nocarry), each factor held within 32767. */
-void emu_set_carry(const CarryRules &rules);
+void emu_set_carry(const CarryCaseRules &rules);
 
 /* What waits of rule r, in the record's units. */
 int64_t emu_carry_rest(int r);
