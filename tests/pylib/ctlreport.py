@@ -26,6 +26,14 @@ def clean_duke():
                   JoystickButtonClicked2='""')
 
 
+def run_check(run, folder, options=""):
+    """Has the session run CTLTEST -check with options in folder, its output into the folder's
+    CHECK.TXT and its exit code into CHECK.RC."""
+    run.command("CD \\" + folder)
+    run.run_program(("C:\\CTLTEST -check " + options).rstrip(),
+                    stdout="C:\\%s\\CHECK.TXT" % folder, exit_code="C:\\%s\\CHECK.RC" % folder)
+
+
 def _number(text):
     """A number as CTLTEST writes it: an int, or a float where it has a fraction."""
     return float(text) if "." in text else int(text)

@@ -152,18 +152,13 @@ class SetupCheck(launchrun.harness.TranscriptChecks, unittest.TestCase):
             if name:
                 data = source() if callable(source) else launchrun.fixture_text(source)
                 run.put_bytes("%s\\%s" % (folder, name), data)
-            run.command("CD \\" + folder)
-            run.run_program("C:\\CTLTEST -check", stdout="C:\\%s\\CHECK.TXT" % folder,
-                            exit_code="C:\\%s\\CHECK.RC" % folder)
+            ctlreport.run_check(run, folder)
         run.put_file("QUILLRUN.COM", launchrun.harness.dos_bin("QUILLRUN.COM"))
         run.put_file("GAME.COM", launchrun.harness.dos_bin("GAME.COM"))
         for folder, name, own, scale0, scale1, option, *_ in SCALED:
             run.make_dir(folder)
             run.put_bytes("%s\\%s" % (folder, name), scaled(own, scale0, scale1))
-            run.command("CD \\" + folder)
-            run.run_program("C:\\CTLTEST -check -scale " + option,
-                            stdout="C:\\%s\\CHECK.TXT" % folder,
-                            exit_code="C:\\%s\\CHECK.RC" % folder)
+            ctlreport.run_check(run, folder, "-scale " + option)
             # QUILLRUN at the same -scale, its input from NUL: no question.
             # (-nowheel: where the driver has a wheel, the file's names would get warnings.)
             run.run_program("C:\\QUILLRUN -nowheel -scale %s -launch C:\\GAME.COM < NUL" % option,
@@ -175,9 +170,7 @@ class SetupCheck(launchrun.harness.TranscriptChecks, unittest.TestCase):
         for folder, name, own, scale0, scale1, *_ in SCALES:
             run.make_dir(folder)
             run.put_bytes("%s\\%s" % (folder, name), scaled(own, scale0, scale1))
-            run.command("CD \\" + folder)
-            run.run_program("C:\\CTLTEST -check", stdout="C:\\%s\\CHECK.TXT" % folder,
-                            exit_code="C:\\%s\\CHECK.RC" % folder)
+            ctlreport.run_check(run, folder)
         run.run()
 
     @classmethod

@@ -4,6 +4,7 @@ QUILLRUN needs; the configuration file's check and the exit status stay as they 
 
 import unittest
 
+import ctlreport
 import launchrun
 from ctlreport import CtlReport
 
@@ -49,9 +50,7 @@ class CommitCheck(unittest.TestCase):
             run.put_bytes("%s\\DUKE3D.CFG" % folder, launchrun.own_text("duke3d.cfg"))
             if dat is not None:
                 run.put_bytes("%s\\COMMIT.DAT" % folder, dat)
-            run.command("CD \\" + folder)
-            run.run_program("C:\\CTLTEST -check", stdout="C:\\%s\\CHECK.TXT" % folder,
-                            exit_code="C:\\%s\\CHECK.RC" % folder)
+            ctlreport.run_check(run, folder)
         run.run()
 
     @classmethod
