@@ -17,14 +17,14 @@ reads what the programs wrote onto the image:
         text, code = boot.text("QR.TXT"), boot.exit_code("QR.RC")
 
 The image is a 1.44 MB FAT12 floppy (2.88 MB with Boot(..., floppy_kb=2880), for larger
-programs) made with mkfs.fat, files copied in with mtools (names are DOS paths:
-"BIN\\GAME.COM" makes the folder), and our own boot sector (FDBOOT.BIN, from
-bootsect.S).  KERNEL.SYS and COMMAND.COM go in first; the kernel's copy has its boot-time wait
-for F5/F8 turned off.  The batch ends with BOXEXIT.COM, which flushes DOS's buffers and stops
-DOSBox 0.74 (or QEMU: tests/qemu boots the same images); mtools then reads the files back.  A
-boot that does not reach BOXEXIT (a hang, a crash of the booted system) fails with DosBoxError
-after the time limit.  A runner that starts DOSBox itself (on a virtual display, to press keys
-into a game) calls write_config() and check_stopped() instead of run().
+programs) made by harness.write_floppy (mkfs.fat, then mtools; names are DOS paths:
+"BIN\\GAME.COM" makes the folder), with our own boot sector (FDBOOT.BIN, from bootsect.S).
+KERNEL.SYS and COMMAND.COM go in first; the kernel's copy has its boot-time wait for F5/F8
+turned off. The batch ends with BOXEXIT.COM, which flushes DOS's buffers and stops DOSBox 0.74
+(or QEMU: tests/qemu boots the same images); mtools then reads the files back. A boot that does
+not reach BOXEXIT (a hang, a crash of the booted system) fails with DosBoxError after the time
+limit. A runner that starts DOSBox itself (on a virtual display, to press keys into a game)
+calls write_config() and check_stopped() instead of run().
 
 Programs' output goes into files on A: through the shell's redirection; the shell is FreeCOM,
 which expands %ERRORLEVEL%, so `run_program` records an exit code with one ECHO.
@@ -41,7 +41,6 @@ real-world folder, ../shared/realworld beside the source tree by default), QR_KE
 
 import contextlib
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -118,63 +117,9 @@ def patched_kernel(data):
     return bytes(data)
 
 
-def _mtools_env():
-    env = dict(os.environ)
-    # The image's geometry is the one mkfs.fat chose, not a drive's that mtools knows.
-    env["MTOOLS_SKIP_CHECK"] = "1"
-    env["MTOOLSRC"] = os.devnull
-    return env
-
-
-def _mtool(*args):
-    proc = subprocess.run([tool(args[0]), *args[1:]], env=_mtools_env(),
-                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-    if proc.returncode != 0:
-        raise DosBoxError("%s failed: %s" % (" ".join(args), proc.stdout.decode("latin-1")))
-    return proc.stdout
-
-
 def dos_lines(lines):
     """Lines as a DOS text file: CR LF after each, Latin-1."""
     return "".join(line + "\r\n" for line in lines).encode("latin-1")
-
-
-# The floppy sizes DOSBox 0.74 boots, in KB.
-FLOPPY_SIZES = (1440, 2880)
-
-
-def build_image(path, files, boot_sector, floppy_kb=1440):
-    """Writes a FAT12 floppy image of floppy_kb KB (FLOPPY_SIZES) to path with our boot sector
-    (512 bytes; the BPB that mkfs.fat wrote stays) and files, a list of (DOS path, bytes)
-    copied in that order."""
-    if floppy_kb not in FLOPPY_SIZES:
-        raise ValueError("a floppy of %r KB: DOSBox boots %s" % (floppy_kb, FLOPPY_SIZES))
-    if os.path.exists(path):
-        os.remove(path)
-    subprocess.run([tool("mkfs.fat"), "-C", "-F", "12", "-n", "QRFREEDOS", "-i", "51525354",
-                    path, str(floppy_kb)], check=True, stdout=subprocess.DEVNULL)
-    if len(boot_sector) != 512 or boot_sector[510:] != b"\x55\xAA":
-        raise ValueError("the boot sector must be 512 bytes ending in 55 AA")
-    with open(path, "r+b") as f:
-        bpb = f.read(62)
-        f.seek(0)
-        f.write(boot_sector[:3] + bpb[3:62] + boot_sector[62:])
-    made = set()
-    staging = tempfile.mkdtemp(prefix="qr-fdimg-")
-    try:
-        for n, (dos_name, data) in enumerate(files):
-            parts = dos_name.upper().replace("/", "\\").split("\\")
-            for depth in range(1, len(parts)):
-                folder = "\\".join(parts[:depth])
-                if folder not in made:
-                    _mtool("mmd", "-i", path, "::" + folder.replace("\\", "/"))
-                    made.add(folder)
-            source = os.path.join(staging, str(n))
-            with open(source, "wb") as f:
-                f.write(data)
-            _mtool("mcopy", "-o", "-i", path, source, "::" + "/".join(parts))
-    finally:
-        shutil.rmtree(staging, ignore_errors=True)
 
 
 class Boot:
@@ -264,8 +209,9 @@ class Boot:
         order = [n for n in SYSTEM_FILES] + [n for n in self.files if n not in SYSTEM_FILES]
         with open(dos_bin("FDBOOT.BIN"), "rb") as f:
             boot_sector = f.read()
-        build_image(self.image, [(n, self.files[n]) for n in order], boot_sector,
-                    self.floppy_kb)
+        harness.write_floppy(self.image, [(n, self.files[n]) for n in order],
+                             floppy_kb=self.floppy_kb, boot_sector=boot_sector,
+                             label="QRFREEDOS")
 
     def write_config(self):
         """Builds the image (write_image) and the DOSBox configuration that boots it; returns
@@ -323,7 +269,7 @@ class Boot:
         when it is not there."""
         dest = os.path.join(self.scratch, "read.tmp")
         proc = subprocess.run([tool("mcopy"), "-n", "-o", "-i", self.image,
-                               "::" + dos_name.replace("\\", "/"), dest], env=_mtools_env(),
+                               "::" + dos_name.replace("\\", "/"), dest], env=harness.mtools_env(),
                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         if proc.returncode != 0:
             raise AssertionError("%s was not written (scratch kept in %s)\nDOSBox said:\n%s"

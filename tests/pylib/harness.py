@@ -32,6 +32,7 @@ whether the script passed, failed, or left out tests for want of the players' fi
 """
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -224,97 +225,103 @@ def errorlevel_ladder(dos_file):
 #
 # A folder that DOSBox mounts from the host has no hidden or system files and never fills up.
 # A floppy image has both: DOSBox's own FAT driver keeps the attributes and runs out of space.
+# Every image of the tests (the DOSBox sessions' floppies, the FreeDOS and QEMU boot disks) is
+# made here, with mkfs.fat and mtools, which scripts/setup.sh installs.
 
-FLOPPY_SECTORS = 2880          # 1.44 MB: 512-byte sectors, one sector per cluster
-_RESERVED, _FAT_SECTORS, _ROOT_ENTRIES = 1, 9, 224
-_ROOT_SECTOR = _RESERVED + 2 * _FAT_SECTORS
-_DATA_SECTOR = _ROOT_SECTOR + _ROOT_ENTRIES * 32 // 512
-_CLUSTERS = FLOPPY_SECTORS - _DATA_SECTOR
-_DOS_DATE = ((2024 - 1980) << 9) | (1 << 5) | 1
-
+FLOPPY_SIZES = (1440, 2880)    # KB: what DOSBox 0.74 boots; 512-byte sectors
 ATTR_READONLY, ATTR_HIDDEN, ATTR_SYSTEM, ATTR_DIRECTORY, ATTR_ARCHIVE = 1, 2, 4, 0x10, 0x20
+_ATTR_FLAGS = ((ATTR_READONLY, "r"), (ATTR_HIDDEN, "h"), (ATTR_SYSTEM, "s"), (ATTR_ARCHIVE, "a"))
 
 
-def _dos_name(name):
-    base, _, ext = name.upper().partition(".")
-    if not base or len(base) > 8 or len(ext) > 3:
-        raise ValueError("not an 8.3 name: " + name)
-    return (base.ljust(8) + ext.ljust(3)).encode("ascii")
+def mtools_env():
+    """The environment for mtools over an image file."""
+    env = dict(os.environ)
+    # The image's geometry is the one mkfs.fat chose, not a drive's that mtools knows.
+    env["MTOOLS_SKIP_CHECK"] = "1"
+    env["MTOOLSRC"] = os.devnull
+    return env
 
 
-def _dir_entry(name11, attrib, cluster, size):
-    return (name11 + bytes([attrib]) + bytes(10) + (0).to_bytes(2, "little")
-            + _DOS_DATE.to_bytes(2, "little") + cluster.to_bytes(2, "little")
-            + size.to_bytes(4, "little"))
+def mtool(*args):
+    """Runs one mtools command (mcopy, mmd, minfo, ...) over an image; what it printed, or
+    DosBoxError when it failed."""
+    proc = subprocess.run([tool(args[0]), *args[1:]], env=mtools_env(),
+                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    if proc.returncode != 0:
+        raise DosBoxError("%s failed: %s" % (" ".join(args), proc.stdout.decode("latin-1")))
+    return proc.stdout
 
 
-def floppy_image(entries, free_bytes=None):
-    """A 1.44 MB FAT12 image (bytes) whose root holds entries: (name, data, attrib) with
-    data bytes for a file or None for an empty directory.  With free_bytes, a file FILL.BIN
-    takes all space but the clusters that free_bytes needs.
+def _free_clusters(path):
+    """The free clusters of the image at path, and the bytes of one."""
+    info = mtool("minfo", "-i", path, "::").decode("latin-1")
+    sector = int(re.search(r"sector size: (\d+)", info).group(1))
+    per_cluster = int(re.search(r"cluster size: (\d+)", info).group(1))
+    used = mtool("mdir", "-i", path, "-a", "::").decode("latin-1")
+    free = int(re.search(r"([\d ]+) bytes free", used).group(1).replace(" ", ""))
+    return free // (sector * per_cluster), sector * per_cluster
+
+
+def write_floppy(path, entries, free_bytes=None, floppy_kb=1440, boot_sector=None, label="QRTEST"):
+    """Writes a FAT12 floppy image of floppy_kb KB (FLOPPY_SIZES) to path.  entries, copied in
+    that order: (DOS path, data, attrib) or (DOS path, data), with data bytes for a file or None
+    for an empty folder, attrib the file's DOS attributes (archive when left out); "BIN\\X.COM"
+    makes the folder BIN.  boot_sector (512 bytes): its code over the BPB that mkfs.fat wrote.
+    With free_bytes, a file FILL.BIN takes all space but the clusters that free_bytes needs.
 
     free_bytes must leave at least one cluster: DOSBox 0.74 does not check that a file's first
     cluster can be allocated, and a write to an empty file on a disk without a free cluster
     "succeeds" into cluster 0, over the root directory.  With one free cluster, a write that
     needs more comes back short, as DOS reports a full disk."""
+    if floppy_kb not in FLOPPY_SIZES:
+        raise ValueError("a floppy of %r KB: DOSBox boots %s" % (floppy_kb, FLOPPY_SIZES))
     if free_bytes is not None and free_bytes < 1:
         raise ValueError("free_bytes must be at least 1 (DOSBox cannot fill a disk to 0)")
-    entries = list(entries)
-    used = sum(max(1, -(-len(d) // 512)) if d is not None else 1 for _, d, _ in entries)
-    if free_bytes is not None:
-        fill = _CLUSTERS - used - max(0, -(-free_bytes // 512))
-        entries.append(("FILL.BIN", bytes(fill * 512), ATTR_ARCHIVE))
-    if len(entries) > _ROOT_ENTRIES:
-        raise ValueError("too many root entries")
-    image = bytearray(FLOPPY_SECTORS * 512)
-    boot = bytearray(512)
-    boot[0:3] = b"\xEB\x3C\x90"
-    boot[3:11] = b"QRTEST  "
-    fields = [(11, 2, 512), (13, 1, 1), (14, 2, _RESERVED), (16, 1, 2), (17, 2, _ROOT_ENTRIES),
-              (19, 2, FLOPPY_SECTORS), (21, 1, 0xF0), (22, 2, _FAT_SECTORS), (24, 2, 18),
-              (26, 2, 2), (38, 1, 0x29), (39, 4, 0x51525354)]
-    for offset, size, value in fields:
-        boot[offset:offset + size] = value.to_bytes(size, "little")
-    boot[43:62] = b"QRTEST     FAT12   "
-    boot[510:512] = b"\x55\xAA"
-    image[0:512] = boot
-    fat = bytearray(_FAT_SECTORS * 512)
+    if boot_sector is not None and (len(boot_sector) != 512 or boot_sector[510:] != b"\x55\xAA"):
+        raise ValueError("the boot sector must be 512 bytes ending in 55 AA")
+    if os.path.exists(path):
+        os.remove(path)
+    subprocess.run([tool("mkfs.fat"), "-C", "-F", "12", "-n", label, "-i", "51525354", path,
+                    str(floppy_kb)], check=True, stdout=subprocess.DEVNULL)
+    if boot_sector is not None:
+        with open(path, "r+b") as f:
+            bpb = f.read(62)
+            f.seek(0)
+            f.write(boot_sector[:3] + bpb[3:62] + boot_sector[62:])
+    entries = [tuple(e) + (ATTR_ARCHIVE,) * (3 - len(e)) for e in entries]
+    made = set()
+    staging = tempfile.mkdtemp(prefix="qr-img-")
+    try:
+        def put(n, dos_name, data, attrib):
+            parts = dos_name.upper().replace("/", "\\").split("\\")
+            for part in parts:
+                base, _, ext = part.partition(".")
+                if not base or len(base) > 8 or len(ext) > 3:
+                    raise ValueError("not an 8.3 name: " + dos_name)
+            for depth in range(1, len(parts) + (data is None)):
+                folder = "\\".join(parts[:depth])
+                if folder not in made:
+                    mtool("mmd", "-i", path, "::" + folder.replace("\\", "/"))
+                    made.add(folder)
+            target = "::" + "/".join(parts)
+            if data is not None:
+                source = os.path.join(staging, str(n))
+                with open(source, "wb") as f:
+                    f.write(data)
+                mtool("mcopy", "-o", "-i", path, source, target)
+            if attrib != (ATTR_ARCHIVE if data is not None else 0):  # not what mtools gives
+                flags = [("+" if attrib & bit else "-") + c for bit, c in _ATTR_FLAGS
+                         if data is not None or c != "a"]
+                mtool("mattrib", "-i", path, *flags, target)
 
-    def set_fat(n, value):
-        at = n * 3 // 2
-        if n & 1:
-            fat[at] = (fat[at] & 0x0F) | ((value << 4) & 0xF0)
-            fat[at + 1] = (value >> 4) & 0xFF
-        else:
-            fat[at] = value & 0xFF
-            fat[at + 1] = (fat[at + 1] & 0xF0) | ((value >> 8) & 0x0F)
-
-    set_fat(0, 0xFF0)
-    set_fat(1, 0xFFF)
-    root = bytearray()
-    cluster = 2
-    for name, data, attrib in entries:
-        if data is None:
-            attrib |= ATTR_DIRECTORY
-            content = (_dir_entry(b".          ", ATTR_DIRECTORY, cluster, 0)
-                       + _dir_entry(b"..         ", ATTR_DIRECTORY, 0, 0))
-            count, size = 1, 0
-        else:
-            content = data
-            count, size = -(-len(data) // 512), len(data)
-        first = cluster if count else 0
-        for i in range(count):
-            set_fat(cluster + i, cluster + i + 1 if i + 1 < count else 0xFFF)
-        at = (_DATA_SECTOR + cluster - 2) * 512
-        image[at:at + len(content)] = content
-        cluster += count
-        root += _dir_entry(_dos_name(name), attrib, first, size)
-    for copy in range(2):
-        at = (_RESERVED + copy * _FAT_SECTORS) * 512
-        image[at:at + len(fat)] = fat
-    at = _ROOT_SECTOR * 512
-    image[at:at + len(root)] = root
-    return bytes(image)
+        for n, (dos_name, data, attrib) in enumerate(entries):
+            put(n, dos_name, data, attrib)
+        if free_bytes is not None:
+            free, cluster = _free_clusters(path)
+            fill = free - max(0, -(-free_bytes // cluster))
+            put(len(entries), "FILL.BIN", bytes(fill * cluster), ATTR_ARCHIVE)
+    finally:
+        shutil.rmtree(staging, ignore_errors=True)
 
 
 def dosbox_x_runner():
@@ -394,11 +401,10 @@ class DosRun:
         os.makedirs(self.host_path(dos_name), exist_ok=True)
 
     def put_floppy(self, drive, entries, free_bytes=None):
-        """Makes a floppy image (see floppy_image) and mounts it as drive (A or B) before
-        the commands run."""
+        """Makes a 1.44 MB floppy image (see write_floppy) and mounts it as drive (A or B)
+        before the commands run."""
         image = "drive_%s.img" % drive.lower()
-        with open(os.path.join(self.scratch, image), "wb") as f:
-            f.write(floppy_image(entries, free_bytes))
+        write_floppy(os.path.join(self.scratch, image), entries, free_bytes)
         self.floppies.append((drive.lower(), image))
 
     def set_config(self, section, key, value):
