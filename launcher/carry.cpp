@@ -147,14 +147,16 @@ void CARRY_Plain(void)
 
 void CARRY_Init(void)
 {
+    if (CheckParm("nocarry") != 0) {
+        CARRY_Plain();
+        return;
+    }
+    carry.on = 1;
     const game_rules *game = NULL;
     for (uint16_t g = 0; g < sizeof rules_of / sizeof rules_of[0]; g++) {
         if (strcmp(inifile, rules_of[g].cfg) == 0)
             game = &rules_of[g];
     }
-    carry.on = CheckParm("nocarry") == 0;
-    if (!carry.on)
-        game = NULL;
     for (uint16_t a = 0; a < 2; a++) {
         int32_t value = scale_value[a];
         /* A dead axis carries nothing: any step will do. */
@@ -185,8 +187,6 @@ void CARRY_Init(void)
         carry.per_mickey[a] = per_mickey(value, scale_percent[a], a == 0 ? mouseaxis0 : mouseaxis1);
     }
     memset(carry.rest, 0, sizeof carry.rest);
-    if (!carry.on)
-        CARRY_Plain();
     /* Aiming while a button is held: the buttons whose held function is Mouse_Aiming, when the
      * game aims only while it is held (a toggle's state is the game's alone). */
     carry.aim = 0;

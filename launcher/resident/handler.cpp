@@ -18,7 +18,7 @@ farptr_t oldcontrolvector;
 
 int32_t mouseaxis0;
 int32_t mouseaxis1;
-/* Off until CARRY_Init has set its rules: the handler never divides by a step of 0. */
+/* Its rules come from CARRY_Init, at start-up before SetupCONTROL installs the handler. */
 CarryRecord carry = {CARRY_SIGNATURE, CARRY_VERSION, 0, 0, 0, 0, 0, {}, {}, {}, {}, {}, {}};
 uint8_t wheel_mask;
 uint8_t wheel_held;
