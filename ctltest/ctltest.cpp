@@ -23,6 +23,7 @@
 #include "gameside/gameside.h"
 #include "ini/ini.h"
 #include "launcher/commit.h"
+#include "launcher/scales.h"
 
 static const int STATUS_WARNINGS = 1;
 static const int STATUS_CANNOT = 2;
@@ -150,16 +151,8 @@ static bool read_carry(uint16_t intnum)
 /* value / CARRY_UNIT as text, to two decimals where it has a fraction ("51.2", "-0.5"). */
 static void units_text(char *text, size_t size, int32_t value)
 {
-    uint32_t size_of = value < 0 ? 0u - (uint32_t)value : (uint32_t)value;
-    unsigned long whole = size_of / CARRY_UNIT;
-    unsigned long hundredths = size_of % CARRY_UNIT * 100ul / CARRY_UNIT;
-    const char *sign = value < 0 && size_of >= CARRY_UNIT / 100 ? "-" : "";
-    if (hundredths == 0)
-        snprintf(text, size, "%s%lu", sign, whole);
-    else if (hundredths % 10 == 0)
-        snprintf(text, size, "%s%lu.%lu", sign, whole, hundredths / 10);
-    else
-        snprintf(text, size, "%s%lu.%02lu", sign, whole, hundredths);
+    uint32_t magnitude = value < 0 ? 0u - (uint32_t)value : (uint32_t)value;
+    scale_hundredths_text(text, size, value < 0, magnitude / (CARRY_UNIT / 100));
 }
 
 /* The scales line: what the launcher multiplies the mouse's counts by, as its record says

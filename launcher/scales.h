@@ -108,6 +108,21 @@ static inline int scale_verdict(const char *cfgname, int axis, int32_t value, in
     return scaled == SCALE_DEAD ? SCALE_DEAD_SCALED : SCALE_PAST_SCALED;
 }
 
+/* `hundredths` hundredths as text into buffer: the whole number, then the decimals that are
+ * not 0 ("256", "51.2", "0.05"); `negative` puts a '-' before a value of at least 0.01. */
+static inline void scale_hundredths_text(char *buffer, size_t size, int negative,
+                                         uint32_t hundredths)
+{
+    const char *sign = negative && hundredths != 0 ? "-" : "";
+    unsigned long whole = hundredths / 100, part = hundredths % 100;
+    if (part == 0)
+        snprintf(buffer, size, "%s%lu", sign, whole);
+    else if (part % 10 == 0)
+        snprintf(buffer, size, "%s%lu.%lu", sign, whole, part / 10);
+    else
+        snprintf(buffer, size, "%s%lu.%02lu", sign, whole, part);
+}
+
 /* The warning for `verdict` about key `key`, whose value the file writes as `text` (cut to 11
  * characters, the longest 32-bit number), at `percent`, without "Warning: ", into buffer:
  * the _SCALED ones as two lines, the second indented ("\n  "), so that each line, after

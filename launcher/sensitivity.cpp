@@ -29,18 +29,13 @@ static void factor_text(uint16_t a, int32_t factor, char *text)
     if (CheckParm("nocarry") != 0 || factor == 0 || factor > 99999 || factor < -99999) {
         n = sprintf(text, "%ld", (long)factor);
     } else {
-        /* |value * percent| in 1/25600 of a unit: below 2^32 for a factor of at most 99999;
-         * a 256th of it is hundredths.  Trailing zeros and a bare point go. */
+        /* |value * percent| in 1/CARRY_UNIT of a unit: below 2^32 for a factor of at most
+         * 99999. */
         uint32_t size = (value < 0 ? 0u - (uint32_t)value : (uint32_t)value) *
                         (uint32_t)(percent < 0 ? -percent : percent);
-        long hundredths = (long)(size >> 8);
-        text[0] = '-';
-        n = factor < 0;
-        n += sprintf(text + n, "%ld.%02ld", hundredths / 100, hundredths % 100);
-        while (text[n - 1] == '0')
-            n--;
-        if (text[n - 1] == '.')
-            n--;
+        scale_hundredths_text(text, 32 - sizeof " (reversed)", factor < 0,
+                              size / (CARRY_UNIT / 100));
+        n = (int)strlen(text);
     }
     strcpy(text + n, effect(factor));
 }
