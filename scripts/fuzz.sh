@@ -13,6 +13,11 @@
 # The corpus grows in build-fuzz/corpus/TARGET from tests/fuzz/seeds_TARGET when there is such
 # a folder, else from tests/fuzz/seeds; an input that crashes or breaks an invariant is kept in
 # build-fuzz/findings/ and the script fails.
+#
+# FUZZ_SEED=N makes a run repeatable, as CTest's are: that seed, a fresh corpus from the seeds
+# alone, and at most FUZZ_RUNS inputs (the time still bounds it), so that a test fails only for
+# a change of the code, not for where a random walk happened to go; longer runs without it
+# explore.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 target=${1:-ini}
@@ -38,15 +43,22 @@ fi
 
 mkdir -p "$out/findings"
 for t in "${targets[@]}"; do
-    mkdir -p "$out/corpus/$t"
+    corpus=$out/corpus/$t
+    repeat=()
+    if [ -n "${FUZZ_SEED:-}" ]; then
+        corpus=$out/repeat/$t
+        rm -rf "$corpus"
+        repeat=(-seed="$FUZZ_SEED" -runs="${FUZZ_RUNS:-40000}")
+    fi
+    mkdir -p "$corpus"
     seeds=$top/tests/fuzz/seeds
     if [ -d "$seeds"_"$t" ]; then
         seeds=$seeds"_$t"
     fi
     echo "fuzz_$t: $seconds s"
     "$out/fuzz_$t" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=1024 \
-        -print_final_stats=1 -artifact_prefix="$out/findings/$t-" \
-        "$out/corpus/$t" "$seeds" 2>"$out/fuzz_$t.log" || {
+        -print_final_stats=1 -artifact_prefix="$out/findings/$t-" "${repeat[@]}" \
+        "$corpus" "$seeds" 2>"$out/fuzz_$t.log" || {
         tail -n 60 "$out/fuzz_$t.log" >&2
         exit 1
     }

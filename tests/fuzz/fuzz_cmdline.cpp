@@ -260,7 +260,11 @@ void check_device(const std::vector<std::string> &words, const char *cfg, bool w
         // fall short by that rounding, at most one part in `divisor` of the motion.
         double size = moved < 0 ? -moved : moved;
         double rounding = size / (carry.divisor[a] < 0 ? -carry.divisor[a] : carry.divisor[a]);
-        if ((got < 0 ? -got : got) > size + 1 ||
+        // Where the game rounds up, a request's steps are written a part of a unit further
+        // down so that the game still counts each whole: its own sum may pass the motion by
+        // less than one unit a request, never its steps.
+        double below = carry.bias[a] != 0 ? (double)game_axes.size() / 2 : 0;
+        if ((got < 0 ? -got : got) > size + 1 + below ||
             (moved - got > step + 1 + rounding || got - moved > step + 1 + rounding))
             fail("the motion the game read", std::to_string(got) + " for " + std::to_string(moved));
     }
