@@ -33,7 +33,6 @@ namespace
 
 const char kDelims[] = "\\-/";
 
-// Fails the run with a message: libFuzzer keeps the input.
 // The folder the fuzzer was started in (its corpus and artifact paths may be relative to it),
 // and ours, which holds the configuration files and is the current folder while an input runs.
 char start_folder[4096];
@@ -218,6 +217,36 @@ void play(int argc, char **argv)
     }
 }
 
+// floor(n / d) for d > 0.
+int64_t floor_div(int64_t n, int64_t d)
+{
+    return n / d - (n % d < 0 ? 1 : 0);
+}
+
+// The whole steps the game of `cfg` makes of one request's value on axis `a`, counted in the
+// value's direction, by its own rounding as measured on the real games (Duke Nukem 3D: turning
+// toward zero, moving down from the other side; Shadow Warrior: its own scaling by the file's
+// value `v` first, then up); in *size the axis units a step is worth.  False for a game whose
+// rounding was not measured.
+bool game_steps(const char *cfg, int a, int32_t value, int32_t v, int64_t *steps, double *size)
+{
+    if (strcmp(cfg, "DUKE3D.CFG") == 0) {
+        *steps = a == 0 ? value / 64 : -floor_div(-(int64_t)value, 64);
+        *size = 64;
+        return true;
+    }
+    if (strcmp(cfg, "SW.CFG") == 0) {
+        int64_t x = floor_div((int64_t)value * v, 65536);
+        int64_t unit = a == 0 ? 256 : 64;
+        int64_t up = a == 0 ? (x < 0 ? -((-x + unit - 1) / unit) : (x + unit - 1) / unit)
+                            : -floor_div(-x, unit);
+        *steps = v < 0 ? -up : up;
+        *size = (double)(unit << 16) / (v < 0 ? -(double)v : (double)v);
+        return true;
+    }
+    return false;
+}
+
 // What -scale and -wheel leave in the block of a game that ran, against the models over `cfg`
 // (empty: no file); `wheel`: the driver has one.
 void check_device(const std::vector<std::string> &words, const char *cfg, bool wheel)
@@ -260,13 +289,34 @@ void check_device(const std::vector<std::string> &words, const char *cfg, bool w
         // fall short by that rounding, at most one part in `divisor` of the motion.
         double size = moved < 0 ? -moved : moved;
         double rounding = size / (carry.divisor[a] < 0 ? -carry.divisor[a] : carry.divisor[a]);
-        // Where the game rounds up, a request's steps are written a part of a unit further
-        // down so that the game still counts each whole: its own sum may pass the motion by
-        // less than one unit a request, never its steps.
-        double below = carry.bias[a] != 0 ? (double)game_axes.size() / 2 : 0;
-        if ((got < 0 ? -got : got) > size + 1 + below ||
-            (moved - got > step + 1 + rounding || got - moved > step + 1 + rounding))
+        // A request's steps are written in whole units of the axis, toward zero (or, where the
+        // game rounds up, a part of a unit further down, so that it still counts each step
+        // whole): the axis's own sum may differ from the steps by under a unit a request, the
+        // steps from the motion never by more than the carry holds.
+        double requests = (double)game_axes.size() / 2;
+        double below = carry.bias[a] != 0 ? requests : 0;
+        double apart = step + rounding + requests + 1;
+        if ((got < 0 ? -got : got) > size + 1 + below || moved - got > apart || got - moved > apart)
             fail("the motion the game read", std::to_string(got) + " for " + std::to_string(moved));
+        // What the game makes of it: whole steps, never more than the motion is worth and
+        // short of it by what waits, one step (or one unit where a step is finer than a unit,
+        // which the game rounds up to a step on each request).
+        int64_t steps = 0, one;
+        double per_step = 0;
+        bool measured = carry.on && carry.per_mickey[a] != 0;
+        for (size_t i = (size_t)a; measured && i < game_axes.size(); i += 2) {
+            measured = game_steps(cfg, a, game_axes[i], scale_value[a], &one, &per_step);
+            steps += one;
+        }
+        if (measured) {
+            double worth = moved / per_step, fine = per_step < 1 ? requests : 0;
+            double waits = (per_step < 1 ? 1 / per_step + 1 : 1) + rounding;
+            double made = (double)steps;
+            if ((made < 0 ? -made : made) > (worth < 0 ? -worth : worth) + fine + 1e-6 ||
+                (worth < 0 ? made - worth : worth - made) > waits + 1e-6)
+                fail("the steps the game made",
+                     std::to_string(steps) + " for " + std::to_string(worth));
+        }
     }
 
     for (int i = 0; i < 6; i++) {
