@@ -48,10 +48,7 @@ static int16_t names_kept;         /* the positions from 0 whose names are in th
 static bool names_closed;          /* an empty name has ended the positions */
 static bool names_full;            /* positions follow that the pool had no room for */
 
-/* Where a section stands in the pass: its first header not yet seen, the pass within it, or
- * past it (the reads look only under the first header of a name). */
-enum SectionState { SECTION_AHEAD, SECTION_INSIDE, SECTION_PAST };
-static SectionState controls_state, keydefs_state;
+static cfg_sections sections_at; /* where the pass stands in [Controls] and [KeyDefinitions] */
 
 /* What each game does with the scales and what reverses an axis, as measured on the versions
  * named; for the others that nothing was measured. */
@@ -103,16 +100,6 @@ const char *button_label(int b)
     return BUTTON_LABELS[b];
 }
 
-/* The state of a section after a header named `section`. */
-static SectionState after_header(SectionState state, const char *section, const char *name)
-{
-    if (state == SECTION_INSIDE)
-        return SECTION_PAST;
-    if (state == SECTION_AHEAD && stricmp(section, name) == 0)
-        return SECTION_INSIDE;
-    return state;
-}
-
 /* Keeps the value of a [Controls] entry whose key is one read, unless an entry before it had
  * that key: the first one counts, as for ini_gets. */
 static void take_control(const char *key, const char *value)
@@ -156,14 +143,11 @@ static void take_name(const char *key)
  * in; the pass ends once both are past. */
 static int take_entry(const char *section, const char *key, const char *value, void *)
 {
-    if (key == NULL) {
-        controls_state = after_header(controls_state, section, "controls");
-        keydefs_state = after_header(keydefs_state, section, "KeyDefinitions");
-        return controls_state != SECTION_PAST || keydefs_state != SECTION_PAST;
-    }
-    if (controls_state == SECTION_INSIDE)
+    if (key == NULL)
+        return cfg_sections_header(&sections_at, section);
+    if (sections_at.controls == CFG_SECTION_INSIDE)
         take_control(key, value);
-    else if (keydefs_state == SECTION_INSIDE)
+    else if (sections_at.keys == CFG_SECTION_INSIDE)
         take_name(key);
     return 1;
 }
@@ -178,7 +162,7 @@ static void read_cfg(void)
     memset(control_found, 0, sizeof control_found);
     names_kept = 0;
     names_closed = names_full = false;
-    controls_state = keydefs_state = SECTION_AHEAD;
+    sections_at.controls = sections_at.keys = CFG_SECTION_AHEAD;
     if (cfg_name[0] != '\0')
         ini_pass(take_entry, NULL, cfg_name);
 }
@@ -213,7 +197,7 @@ static int16_t key_name(int16_t k, char *buffer)
         return (int16_t)strlen(buffer);
     }
     if (names_full)
-        return ini_getkey("KeyDefinitions", k, buffer, NAME_SIZE, cfg_name);
+        return ini_getkey(CFG_SECTION_KEYS, k, buffer, NAME_SIZE, cfg_name);
     buffer[0] = '\0';
     return 0;
 }

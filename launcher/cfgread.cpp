@@ -29,11 +29,8 @@ static uint8_t cfg_found[CFG_KEYS];               /* 1 where the key is in [cont
 static char cfg_names[GAMEFUNC_CODES][CFG_NAMESIZE];
 static int16_t cfg_namecount;
 
-/* Where a section stands in the pass: its first header not yet seen, the pass within it, or
- * past it (only the first header of a name is ever searched). */
-enum section_state { SECTION_AHEAD, SECTION_INSIDE, SECTION_PAST };
-static section_state cfg_controls, cfg_keydefs;
-static int cfg_names_open; /* 0 once an empty name has ended [KeyDefinitions]' positions */
+static cfg_sections cfg_at; /* where the pass stands in [controls] and [KeyDefinitions] */
+static int cfg_names_open;  /* 0 once an empty name has ended [KeyDefinitions]' positions */
 
 /* Copies `text` into the `size` bytes at `dest`, cut to fit and terminated, as the INI reader
  * copies a plain text out. */
@@ -74,29 +71,16 @@ static int take_name(const char *Key)
     return 1;
 }
 
-/* The state of a section after a header named `Section`. */
-static section_state after_header(section_state state, const char *Section, const char *name)
-{
-    if (state == SECTION_INSIDE)
-        return SECTION_PAST;
-    if (state == SECTION_AHEAD && same_name(Section, name))
-        return SECTION_INSIDE;
-    return state;
-}
-
 /* The pass's callback: each header moves both sections on, each entry goes to the section it
  * is in; the pass ends once both sections are past. */
 STARTUP_CALLBACK static int take_entry(const char *Section, const char *Key, const char *Value,
                                        void *)
 {
-    if (Key == NULL) {
-        cfg_controls = after_header(cfg_controls, Section, "controls");
-        cfg_keydefs = after_header(cfg_keydefs, Section, "KeyDefinitions");
-        return cfg_controls != SECTION_PAST || cfg_keydefs != SECTION_PAST;
-    }
-    if (cfg_controls == SECTION_INSIDE)
+    if (Key == NULL)
+        return cfg_sections_header(&cfg_at, Section);
+    if (cfg_at.controls == CFG_SECTION_INSIDE)
         take_control(Key, Value);
-    else if (cfg_keydefs == SECTION_INSIDE && cfg_names_open)
+    else if (cfg_at.keys == CFG_SECTION_INSIDE && cfg_names_open)
         cfg_names_open = take_name(Key);
     return 1;
 }
@@ -109,7 +93,7 @@ static void read_once(void)
     cfg_done = 1;
     memset(cfg_found, 0, sizeof cfg_found);
     cfg_namecount = 0;
-    cfg_controls = cfg_keydefs = SECTION_AHEAD;
+    cfg_at.controls = cfg_at.keys = CFG_SECTION_AHEAD;
     cfg_names_open = 1;
     ini_pass(take_entry, NULL, inifile);
 }
@@ -131,7 +115,7 @@ int16_t CFG_GetString(const char *Key, const char *DefValue, char *Buffer, int16
         copy_cut(Buffer, cfg_found[i] ? cfg_values[i] : DefValue, BufferSize);
         return (int16_t)strlen(Buffer);
     }
-    return ini_gets("controls", Key, DefValue, Buffer, BufferSize, inifile);
+    return ini_gets(CFG_SECTION_CONTROLS, Key, DefValue, Buffer, BufferSize, inifile);
 }
 
 int32_t CFG_GetNumber(const char *Key, int32_t DefValue)
@@ -150,7 +134,7 @@ int16_t CFG_GetKeyName(int16_t idx, char *Buffer, int16_t BufferSize)
     read_once();
     if (Buffer == NULL || BufferSize <= 0 || idx < 0 || idx >= GAMEFUNC_CODES ||
         BufferSize > CFG_NAMESIZE)
-        return ini_getkey("KeyDefinitions", idx, Buffer, BufferSize, inifile);
+        return ini_getkey(CFG_SECTION_KEYS, idx, Buffer, BufferSize, inifile);
     if (idx < cfg_namecount)
         copy_cut(Buffer, cfg_names[idx], BufferSize);
     else
