@@ -20,6 +20,7 @@
 
 #include "launcher/cfgrules.h"
 #include "launcher/launch.h"
+#include "launcher/scales.h"
 
 extern "C" {
 
@@ -37,8 +38,8 @@ struct game_rules {
 };
 
 static const game_rules rules_of[] = {
-    {CFG_NAME_DUKE3D, {64, 64, 186}, {0, 0, 0}, 1, {0, 1, 0}},
-    {CFG_NAME_SW, {1, 1, 1}, {24, 22, 26}, 0, {0, 1, 0}},
+    {CFG_NAME_DUKE3D, {DUKE_TURN_UNIT, 64, 186}, {0, 0, 0}, 1, {0, 1, 0}},
+    {CFG_NAME_SW, {1, 1, 1}, {SW_TURN_SHIFT, 22, 26}, 0, {0, 1, 0}},
 };
 
 /* ceil(n * 2^shift / d) for d > 0, in 32-bit steps (one bit of the quotient per doubling),
