@@ -10,6 +10,8 @@
 #ifndef QR_LAUNCHER_COMMIT_H
 #define QR_LAUNCHER_COMMIT_H
 #include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
 
 #define COMMIT_FILE     "COMMIT.DAT"
 #define COMMIT_SECTION  "Commit"
@@ -18,30 +20,27 @@
 #define COMMIT_TAIL_MAX 126 /* what DOS passes to the game COMMIT starts */
 #define COMMIT_VALUE    16  /* the buffer a VECTOR value is read in */
 
-/* The vector that the VECTOR value `value` gives COMMIT: "0x" and hexadecimal digits naming 1
- * to 0xFF; 0 for "~" or anything else, from which COMMIT takes no fixed vector. */
+/* The number that `digits` write when they are one or more hexadecimal digits and nothing
+ * else, held at 0x100 once it passes 0xFF however many follow; -1 for anything else.  Both
+ * COMMIT.DAT's VECTOR and Quillrun's -vector write a vector so after "0x". */
+static inline int16_t vector_digits(const char *digits)
+{
+    size_t n = strspn(digits, "0123456789abcdefABCDEF");
+    if (n == 0 || digits[n] != '\0')
+        return -1;
+    /* Digits only, so strtol reads them all; too many for a long give its maximum. */
+    long number = strtol(digits, NULL, 16);
+    return number > 0xFF ? 0x100 : (int16_t)number;
+}
+
+/* The vector that the VECTOR value `value` gives COMMIT: "0x" (or "0X") and hexadecimal digits
+ * naming 1 to 0xFF; 0 for "~" or anything else, from which COMMIT takes no fixed vector. */
 static inline uint16_t commit_vector_value(const char *value)
 {
-    uint32_t n = 0;
-    const char *p = value + 2;
-    if (value[0] != '0' || (value[1] != 'x' && value[1] != 'X') || *p == '\0')
+    if (value[0] != '0' || (value[1] != 'x' && value[1] != 'X'))
         return 0;
-    for (; *p != '\0'; p++) {
-        char c = *p;
-        uint32_t digit;
-        if (c >= '0' && c <= '9')
-            digit = (uint32_t)(c - '0');
-        else if (c >= 'a' && c <= 'f')
-            digit = (uint32_t)(c - 'a' + 10);
-        else if (c >= 'A' && c <= 'F')
-            digit = (uint32_t)(c - 'A' + 10);
-        else
-            return 0;
-        n = n * 16 + digit;
-        if (n > 0xFF)
-            return 0;
-    }
-    return (uint16_t)n;
+    int16_t n = vector_digits(value + 2);
+    return n > 0 && n <= 0xFF ? (uint16_t)n : 0;
 }
 
 #endif

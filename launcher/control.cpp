@@ -62,18 +62,10 @@ static uint16_t commit_vector(void)
  * held at 0x100 once it is above 0xFF however many digits follow. */
 static int32_t parse_vector(const char *text, uint16_t *value)
 {
-    const char *digits = text + 2;
-    size_t n;
-    long number;
-
-    if (text[0] != '0' || text[1] != 'x')
+    int16_t n = text[0] == '0' && text[1] == 'x' ? vector_digits(text + 2) : -1;
+    if (n < 0)
         return 0;
-    n = strspn(digits, "0123456789abcdefABCDEF");
-    if (n == 0 || digits[n] != '\0')
-        return 0;
-    /* Digits only, so strtol reads them all; too many for a long give its maximum. */
-    number = strtol(digits, NULL, 16);
-    *value = number > 0xFF ? 0x100 : (uint16_t)number;
+    *value = (uint16_t)n;
     return 1;
 }
 
