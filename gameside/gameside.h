@@ -12,20 +12,6 @@
 static const uint16_t WHEEL_UP_BUTTON = 8;
 static const uint16_t WHEEL_DOWN_BUTTON = 9;
 
-/* Quillrun's carry record, which lies in its resident part: the word just before the
- * routine on the block's vector is the record's offset in the routine's segment.  Written down
- * here as CTLTEST reads it, not taken from the launcher's header. */
-static const uint16_t CARRY_SIGNATURE = 0x5943;
-static const uint8_t CARRY_VERSION = 1;
-static const uint16_t CARRY_ON = 3;          /* byte: 0 with -nocarry */
-static const uint16_t CARRY_COUNT = 4;       /* int16 per axis, 4 bytes apart: the last counts */
-static const uint16_t CARRY_AIM = 6;         /* byte: the buttons with which axis 1 aims */
-static const uint16_t CARRY_PER_MICKEY = 10; /* int32 per axis, in 1/CARRY_UNIT of a unit */
-static const uint16_t CARRY_REST = 18; /* int32: what waits of each rule (axis 0, axis 1, axis 1
-                                          aiming), same units */
-static const uint16_t CARRY_SIZE = 74;
-static const int32_t CARRY_UNIT = 25600;
-
 /* The block's real-mode address, set by block_at. */
 extern uint16_t block_seg;
 extern uint16_t block_off;

@@ -103,19 +103,6 @@ void emu_setup_control(uint16_t intnum, int32_t scale0, int32_t scale1);
  * leaves it at 0. */
 void emu_set_wheel(uint8_t mask);
 
-/* The record's offsets and its size, as CTLTEST reads it. */
-enum {
-    CARRY_COUNT = 4,
-    CARRY_AIM = 6,
-    CARRY_PER_MICKEY = 10,
-    CARRY_REST = 18,
-    CARRY_DIVISOR = 30,
-    CARRY_STEP = 42,
-    CARRY_PER = 54,
-    CARRY_BIAS = 62,
-    CARRY_SIZE = 74
-};
-
 /* Sets the carry's rules; emu_setup_control sets those of the plain product of its scales
  * (-nocarry), each factor held within 32767. */
 void emu_set_carry(const CarryCaseRules &rules);
